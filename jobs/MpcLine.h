@@ -1,0 +1,78 @@
+// Orbital elements pasted in the Minor Planet Center's one-line formats: the
+// export format of minor-planet orbits (MPCORB) and the format of comet
+// element lists (CometEls). Columns are 1-based, as the MPC counts them; a
+// line is taken as pasted, trailing blanks may be missing.
+//
+// The parsers only read the line: they return the elements, already checked
+// against what the set-up forms accept, or a refusal that names the columns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class MpcLineKind { MinorPlanet, Comet, Unknown };
+
+// Which format a line is in, told by its fields (a packed epoch in columns
+// 21-25, or a perihelion year and month in columns 15-21).
+MpcLineKind classifyMpcLine(std::string_view line);
+
+struct MpcDate {
+    int year;
+    int month;   // 1..12
+    double day;  // with its fraction, TT
+};
+
+// Elements of a minor planet, J2000.0 ecliptic and equinox. An empty name
+// or an absent magnitude keeps the form's default.
+struct MpcMinorPlanet {
+    std::string name;  // at most 19 characters
+    MpcDate epoch;     // 0h TT
+    double meanAnomaly;    // degrees
+    double perihelionArg;  // degrees
+    double node;           // degrees
+    double inclination;    // degrees
+    double eccentricity;
+    double semiMajorAxis;  // AU
+    std::optional<double> magnitudeH;
+    std::optional<double> magnitudeG;
+};
+
+// Elements of a comet, in this program's terms: g is the MPC's H and k is
+// 2.5 times the MPC's K, since the magnitude law here multiplies log r by k.
+struct MpcComet {
+    std::string name;  // at most 19 characters
+    MpcDate perihelionDate;
+    double perihelionDistance;  // q, AU
+    double eccentricity;
+    double perihelionArg;  // degrees
+    double node;           // degrees
+    double inclination;    // degrees
+    std::optional<double> magnitudeG;
+    std::optional<double> magnitudeK;
+};
+
+// Either the elements or, when the line is refused, a one-line reason that
+// names the columns ("columns 93-103 (semi-major axis a) ...").
+template <typename Elements>
+struct MpcParse {
+    bool accepted = false;
+    Elements elements{};
+    std::string refusal;
+};
+
+// Why a line that classifyMpcLine calls Unknown is neither format.
+std::string unknownMpcLineRefusal(std::string_view line);
+
+MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line);
+MpcParse<MpcComet> parseCometLine(std::string_view line);
+
+// A packed date of the MPC (century I, J or K; two digits of the year; month
+// 1-9 or A-C; day 1-9 or A-V). False when the five characters are not one.
+bool unpackMpcDate(std::string_view packed, MpcDate& date);
+
+// The readable form of a packed designation, minor planet ("00433" -> "(433)",
+// "K07Tf8A" -> "2007 TA418", "PLS2040" -> "2040 P-L") or comet provisional
+// ("J95O010" -> "1995 O1"); the text as it stands when it is neither.
+std::string unpackMinorPlanetDesignation(std::string_view packed);
+std::string unpackCometDesignation(std::string_view packed);
