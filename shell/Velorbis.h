@@ -1,0 +1,17 @@
+// The program from its command line to its end, as one call that returns the
+// exit status, so it runs the same on the terminal and in tests.
+#pragma once
+
+#include "console/SystemDate.h"
+
+struct ShellPlatform {
+    void (*takeTerminal)();      // before the first drawing
+    void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
+    const char* installedDataDir;  // last folder searched for the data files
+    const SystemDate* fixedDate;   // null: the system date
+};
+
+// 0 after a normal end, --help, --version or Esc at the title screen; 1 after
+// a failed start-up check (its message is printed on stderr too, once the
+// terminal is given back); 2 for an unknown argument.
+int runVelorbis(int argc, char** argv, const ShellPlatform& platform);
