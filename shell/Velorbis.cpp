@@ -42,6 +42,8 @@ void endProgram(const ShellPlatform& platform) {
 
 }  // namespace
 
+const char* installedDataDirectory() { return VELORBIS_DATA_INSTALL_DIR; }
+
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
     const CommandLine commandLine = parseCommandLine(argc, argv);
@@ -63,7 +65,10 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     // Device errors reach criticalErrorHandler through the console's file
     // layer, which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
-    if (platform.takeTerminal) platform.takeTerminal();
+    if (platform.takeTerminal && !platform.takeTerminal()) {
+        std::fputs("velorbis: standard input and output must be a terminal\n", stderr);
+        return 1;
+    }
     setAutoWrap(false);
 
     if (!allocFieldBuffers()) {
