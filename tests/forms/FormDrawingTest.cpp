@@ -14,7 +14,7 @@ namespace {
 class FormDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        useHeadlessBackend();
+        startHeadlessScreen();
         ASSERT_TRUE(allocFieldBuffers());
         setForeground(15);
         setBackground(1);
@@ -76,7 +76,9 @@ TEST_P(HelpLayoutTest, LinesAreCentredInTheSixRowInterior) {
         const std::string interior = cellText(2, row, 78);
         const bool blank = interior == std::string(78, ' ');
         const bool inBlock = row >= c.firstRow && row < c.firstRow + c.lines;
-        if (!inBlock) EXPECT_TRUE(blank) << "help " << c.help << " row " << row;
+        if (!inBlock) {
+            EXPECT_TRUE(blank) << "help " << c.help << " row " << row;
+        }
     }
     EXPECT_NE(cellText(2, c.firstRow, 78), std::string(78, ' '));
     EXPECT_NE(cellText(2, c.firstRow + c.lines - 1, 78), std::string(78, ' '));

@@ -38,7 +38,7 @@ std::ostream& operator<<(std::ostream& out, const ActionCall& c) {
 class FormLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        useHeadlessBackend();
+        startHeadlessScreen();
         ASSERT_TRUE(allocFieldBuffers());
         calls.clear();
         setFieldActionHandler(recordingAction);

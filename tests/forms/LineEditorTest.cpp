@@ -44,7 +44,7 @@ struct EditCase {
 class LineEditorTest : public ::testing::TestWithParam<EditCase> {
 protected:
     void SetUp() override {
-        useHeadlessBackend();
+        startHeadlessScreen();
         setForeground(0);
         setBackground(7);
     }
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineEditor, ReplaceBlanksTheFieldOnScreenInTheEditColours) {
-    useHeadlessBackend();
+    startHeadlessScreen();
     setForeground(15);
     setBackground(1);
     gotoXY(COLUMN, ROW);

@@ -19,7 +19,7 @@ void draw(const Frame& f) { drawPanel(f.left, f.top, f.right, f.bottom, 14, 1); 
 
 class PanelTest : public ::testing::Test {
 protected:
-    void SetUp() override { useHeadlessBackend(); }
+    void SetUp() override { startHeadlessScreen(); }
 };
 
 TEST_F(PanelTest, FrameOnEmptyScreenHasPlainCornersAndClearedInterior) {
@@ -108,7 +108,7 @@ class CentringTest : public PanelTest, public ::testing::WithParamInterface<Cent
 
 TEST_P(CentringTest, LineStartsAtTruncatedHalfOfTheSpareWidth) {
     const CentringCase& c = GetParam();
-    const int left = 5;
+    const int left = 1;
     drawPanel(left, 2, left + c.interiorWidth + 1, 4, 15, 1);
     const std::string line(static_cast<std::size_t>(c.length), 'x');
     const char* lines[] = {line.c_str()};

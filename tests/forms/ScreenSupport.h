@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "console/Console.h"
 #include "console/Screen.h"
+
+// A fresh headless screen in the state the program keeps it in: wrap off, so
+// writing the last cell of a window never scrolls.
+inline void startHeadlessScreen() {
+    useHeadlessBackend();
+    setAutoWrap(false);
+}
 
 using ScreenRows = std::array<std::string, SCREEN_ROWS + 1>;  // [1..25], UTF-8
 
