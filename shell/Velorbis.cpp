@@ -5,6 +5,7 @@
 #include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/Screen.h"
+#include "console/SystemDate.h"
 #include "forms/FieldBuffers.h"
 #include "forms/FormLoop.h"
 #include "forms/FormTables.h"
@@ -78,7 +79,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
         return 1;
     }
 
-    const SystemDate today = platform.fixedDate ? *platform.fixedDate : currentSystemDate();
+    const SystemDate today = currentSystemDate();
     const StartupFailure failure =
         initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
     if (failure != StartupFailure::None) {

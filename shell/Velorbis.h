@@ -2,13 +2,10 @@
 // exit status, so it runs the same on the terminal and in tests.
 #pragma once
 
-#include "console/SystemDate.h"
-
 struct ShellPlatform {
     bool (*takeTerminal)();      // before the first drawing; false: no usable terminal
     void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
     const char* installedDataDir;  // last folder searched for the data files
-    const SystemDate* fixedDate;   // null: the system date
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after

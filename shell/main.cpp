@@ -3,6 +3,6 @@
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
-    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr};
+    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory()};
     return runVelorbis(argc, argv, terminal);
 }
