@@ -51,7 +51,8 @@ TEST_F(StartupChecksTest, MissingIndexFileShowsItsBoxAndStopsThere) {
     ASSERT_EQ(screenAtKey.size(), 2u);
     const ScreenRows& box = screenAtKey[0];
     EXPECT_EQ(box[5].substr(7 * 1, 3), "╔");
-    EXPECT_NE(box[6].find("║              Cannot find PLANETS.NDX !!!               ║"), std::string::npos);
+    const std::string margin(14, ' ');
+    EXPECT_NE(box[6].find("║" + margin + "Cannot find PLANETS.NDX !!!" + margin + "║"), std::string::npos);
     EXPECT_NE(box[7].find("║ PLANETS.NDX must be in the same directory as VELORBIS ║"), std::string::npos);
     // The box is gone afterwards and the job defaults are in place.
     EXPECT_EQ(captureScreen()[6], std::string(80, ' '));
