@@ -1,0 +1,74 @@
+# The console layer alone on a real terminal: glyphs, the last cell, keys,
+# resizing, and the terminal given back on a normal end and on SIGTERM.
+# Usage: sh console_demo_test.sh /path/to/console_demo
+. "$(dirname "$0")/tmux_harness.sh"
+DEMO=$1
+[ -x "$DEMO" ] || { echo "usage: $0 console_demo"; exit 2; }
+th_require_tmux
+th_start
+
+# --- frame, glyphs, keys -------------------------------------------------
+th_run "$DEMO"
+th_wait_for "CONSOLE DEMO"
+th_expect_row 1 "╔══════"
+th_expect_row 1 "═╗"
+th_expect_row 2 "║ CONSOLE DEMO  23.5°  Ω   right"
+th_expect_row 25 "╚══════"
+th_expect_row 25 "═╝"   # the last cell was written without scrolling
+[ "$(th_capture | grep -c '║')" -ge 23 ] || th_fail "side frame incomplete"
+
+th_send Up
+th_wait_for "keys: 0 72"
+th_send Escape
+th_wait_for "keys: 0 72 27"
+th_send BTab F1 BSpace Enter Tab DC End
+th_wait_for "keys: 0 72 27 0 15 0 59 8 13 9 0 83 0 79"
+th_send_text "a°"
+th_wait_for "0 79 97 248"
+
+# --- resizing keeps the picture ------------------------------------------
+th_resize 60 20
+th_wait_for "Please enlarge the terminal to 80 x 25"
+th_resize 80 25
+th_wait_for "CONSOLE DEMO"
+th_wait_for "0 79 97 248"
+th_expect_row 25 "═╝"
+
+# --- normal end -------------------------------------------------------------
+th_send q
+th_wait_exit 0
+th_wait_for "console demo ended"
+th_wait_gone "CONSOLE DEMO"   # the alternate screen has been left
+th_expect_tty_restored
+
+# --- SIGTERM -------------------------------------------------------------
+th_run "$DEMO"
+th_wait_for "CONSOLE DEMO"
+pid=$(th_program_pid)
+[ -n "$pid" ] || th_fail "no program pid"
+kill -TERM "$pid"
+th_wait_exit 143
+th_wait_gone "CONSOLE DEMO"
+th_expect_tty_restored
+
+# --- a listing scrolls in its window while the keyboard is polled --------
+th_run "$DEMO listing"
+th_wait_for "listing row"
+th_send Escape
+th_wait_for "listing stopped at row"
+last=$(th_row 4 | sed -n 's/.*listing stopped at row \([0-9]*\).*/\1/p')
+[ "${last:-0}" -gt 19 ] || th_fail "the listing did not scroll"
+# Each row ends in "\n\r": the last one scrolled once more, so it sits on row
+# 23 above a blank row 24, with its predecessors above it.
+th_expect_row 23 "║listing row $last "
+th_expect_row 22 "║listing row $((last - 1)) "
+th_expect_row 6 "║listing row $((last - 17)) "
+[ "$(th_row 24)" = "║$(printf '%78s' '')║" ] || th_fail "row 24 should be blank"
+th_expect_row 5 "║"
+th_expect_row 25 "╚══════"
+th_expect_row 25 "═╝"
+th_send q
+th_wait_exit 0
+th_expect_tty_restored
+
+echo "console demo in tmux: all checks passed"
