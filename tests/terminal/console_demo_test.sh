@@ -26,12 +26,21 @@ th_wait_for "keys: 0 72 27 0 15 0 59 8 13 9 0 83 0 79"
 th_send_text "a°"
 th_wait_for "0 79 97 248"
 
+# --- the cursor is hidden or an underline at the model's cursor ----------
+[ "$(th_cursor | cut -d' ' -f3)" = 0 ] || th_fail "cursor should be hidden"
+th_send u
+th_wait_for "0 79 97 248 117"
+[ "$(th_cursor)" = "10 4 1" ] || th_fail "cursor at $(th_cursor), expected 10 4 shown"
+th_send h
+th_wait_for "0 79 97 248 117 104"
+[ "$(th_cursor | cut -d' ' -f3)" = 0 ] || th_fail "cursor should be hidden again"
+
 # --- resizing keeps the picture ------------------------------------------
 th_resize 60 20
 th_wait_for "Please enlarge the terminal to 80 x 25"
 th_resize 80 25
 th_wait_for "CONSOLE DEMO"
-th_wait_for "0 79 97 248"
+th_wait_for "0 79 97 248 117 104"
 th_expect_row 25 "═╝"
 
 # --- normal end -------------------------------------------------------------
@@ -41,13 +50,23 @@ th_wait_for "console demo ended"
 th_wait_gone "CONSOLE DEMO"   # the alternate screen has been left
 th_expect_tty_restored
 
-# --- SIGTERM -------------------------------------------------------------
+# --- ended by a signal: status of the signal, terminal given back --------
+for signal in TERM:15 HUP:1; do
+    number=${signal#*:}
+    signal=${signal%:*}
+    th_run "$DEMO"
+    th_wait_for "CONSOLE DEMO"
+    pid=$(th_program_pid)
+    [ -n "$pid" ] || th_fail "no program pid"
+    kill -"$signal" "$pid"
+    th_wait_exit $((128 + number))
+    th_wait_gone "CONSOLE DEMO"
+    th_expect_tty_restored
+done
 th_run "$DEMO"
 th_wait_for "CONSOLE DEMO"
-pid=$(th_program_pid)
-[ -n "$pid" ] || th_fail "no program pid"
-kill -TERM "$pid"
-th_wait_exit 143
+th_send C-c
+th_wait_exit 130
 th_wait_gone "CONSOLE DEMO"
 th_expect_tty_restored
 

@@ -15,6 +15,8 @@
 #                                    DC (Delete) BSpace Tab BTab Enter Escape F1 q ...
 #   th_send_text "literal"           type text as is
 #   th_resize COLUMNS ROWS           resize the pane's window
+#   th_cursor                        "COLUMN ROW VISIBLE" of the pane's cursor
+#                                    (1-based; VISIBLE 1 or 0)
 #   th_program_pid                   pid of the command started by th_run
 #   th_wait_exit [STATUS]            wait for the command to end; its status is
 #                                    in TH_STATUS and must equal STATUS if given
@@ -121,14 +123,36 @@ th_resize() {
 }
 
 th_run() {
-    rm -f "$TH_DIR/status" "$TH_DIR/tty-before" "$TH_DIR/tty-after"
-    th_send_text "stty -g > '$TH_DIR/tty-before'; $1; echo \$? > '$TH_DIR/status.tmp'; stty -g > '$TH_DIR/tty-after'; mv '$TH_DIR/status.tmp' '$TH_DIR/status'"
+    rm -f "$TH_DIR/status" "$TH_DIR/tty-before" "$TH_DIR/tty-after" "$TH_DIR/pid"
+    # The command runs under a wrapper that records its pid (exec keeps it),
+    # its status and the tty modes around it. The wrapper traps SIGINT rather
+    # than ignoring it, so Ctrl-C still reaches the program with its default
+    # meaning and the wrapper goes on to record the status.
+    printf 'echo $$ > "%s/pid"\nexec %s\n' "$TH_DIR" "$1" > "$TH_DIR/command.sh"
+    cat > "$TH_DIR/run.sh" <<TH_EOF
+trap : INT
+stty -g > "$TH_DIR/tty-before"
+sh "$TH_DIR/command.sh"
+echo \$? > "$TH_DIR/status.tmp"
+stty -g > "$TH_DIR/tty-after"
+mv "$TH_DIR/status.tmp" "$TH_DIR/status"
+TH_EOF
+    th_send_text "sh $TH_DIR/run.sh"
     th_send Enter
 }
 
+th_cursor() {
+    th_tmux display-message -p -t th '#{cursor_x} #{cursor_y} #{cursor_flag}' \
+        | awk '{ print $1 + 1, $2 + 1, $3 }'
+}
+
 th_program_pid() {
-    th_shell=$(th_tmux display-message -p -t th '#{pane_pid}')
-    ps -o pid= --ppid "$th_shell" | head -n 1 | tr -d ' '
+    th_deadline=$(( $(date +%s) + TH_TIMEOUT ))
+    while [ ! -s "$TH_DIR/pid" ]; do
+        [ "$(date +%s)" -ge "$th_deadline" ] && th_fail "program did not start"
+        sleep 0.05
+    done
+    cat "$TH_DIR/pid"
 }
 
 th_wait_exit() {

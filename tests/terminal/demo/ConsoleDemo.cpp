@@ -1,7 +1,8 @@
 // A program that uses nothing but the console layer, for the real-terminal
 // tests: a full-screen double frame (its bottom-right corner is the last
 // cell, which must not scroll), some code page 437 glyphs, and a line that
-// shows the DOS codes of every key pressed. 'q' ends it.
+// shows the DOS codes of every key pressed. 'u' shows the underline cursor
+// at column 10, row 4, 'h' hides it again, 'q' ends the program.
 //
 //   console_demo            the frame and the key line
 //   console_demo listing    also a listing scrolling in rows 6..24 while the
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
         keys += ' ';
         keys += std::to_string(key);
         showKeys(keys);
+        if (key == 'u') {  // the editing cursor, at a known cell
+            gotoXY(10, 4);
+            setCursorShape(CursorShape::Underline);
+        } else if (key == 'h') {
+            setCursorShape(CursorShape::Hidden);
+        }
     }
     endConsole();
     std::printf("console demo ended\n");
