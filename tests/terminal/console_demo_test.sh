@@ -38,9 +38,15 @@ th_wait_for "0 79 97 248 117 104"
 # --- resizing keeps the picture ------------------------------------------
 th_resize 60 20
 th_wait_for "Please enlarge the terminal to 80 x 25"
-th_resize 80 25
+th_resize 100 30
 th_wait_for "CONSOLE DEMO"
 th_wait_for "0 79 97 248 117 104"
+# A larger terminal shows the screen at its top-left, the rest blank.
+case "$(th_row 1)" in "╔"*"╗") ;; *) th_fail "row 1 should end with the corner at column 80" ;; esac
+case "$(th_row 25)" in "╚"*"╝") ;; *) th_fail "row 25 should be the bottom frame" ;; esac
+[ -z "$(th_row 26)" ] || th_fail "row 26 should be blank"
+th_resize 80 25
+th_wait_for "CONSOLE DEMO"
 th_expect_row 25 "═╝"
 
 # --- normal end -------------------------------------------------------------
