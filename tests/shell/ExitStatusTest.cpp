@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct OptionCase {
     const char* inStdout;  // "" for nothing
     const char* inStderr;
 };
+
+std::ostream& operator<<(std::ostream& out, const OptionCase& c) { return out << c.name; }
 
 class OptionTest : public ::testing::TestWithParam<OptionCase> {};
 
@@ -124,6 +128,8 @@ struct FolderCase {
     bool inWork, inEnvironment, inInstalled;
     int status;
 };
+
+std::ostream& operator<<(std::ostream& out, const FolderCase& c) { return out << c.name; }
 
 class DataFolderTest : public ShellTest, public ::testing::WithParamInterface<FolderCase> {};
 

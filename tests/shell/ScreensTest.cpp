@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "shell/GoldenScreens.h"
@@ -70,6 +72,8 @@ struct FormCase {
     const ScreenRows* expected;
     int focusColumn, focusRow, focusWidth;
 };
+
+std::ostream& operator<<(std::ostream& out, const FormCase& c) { return out << c.name; }
 
 class FormScreenTest : public ShellTest, public ::testing::WithParamInterface<FormCase> {};
 
