@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
@@ -68,3 +69,20 @@ void setAutoWrap(bool on);
 // Pushes the grid to the backend now (the keyboard functions do this before
 // they wait, and at a limited rate while a run polls).
 void flushScreen();
+
+// --- Reading the model back (tests, diagnostics, backends) ---
+
+bool autoWrap();
+
+// One screen row (1..25) as UTF-8 text, 80 glyphs, trailing blanks kept.
+std::string screenRowUtf8(int row);
+
+struct ScreenPosition {
+    int column;  // 1..80
+    int row;     // 1..25
+};
+ScreenPosition cursorScreenPosition();
+
+// Changes whenever a cell, the cursor or its shape changes; lets a backend
+// skip rendering a screen it has already shown.
+std::uint64_t screenGeneration();
