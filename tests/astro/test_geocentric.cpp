@@ -134,3 +134,56 @@ TEST(VsopEclipticToFk5, IsARotationOntoTheJ2000Equator) {
 }
 
 }  // namespace
+
+#include "astro/Calendar.h"
+#include "astro/TheoryStore.h"
+#include "astro/TheoryPosition.h"
+#include "console/DeviceError.h"
+
+namespace {
+
+class SunRectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ioErrorFlag = 0;
+        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
+        loadPlanetTheory(0);
+        ASSERT_EQ(ioErrorFlag, 0);
+    }
+    void TearDown() override { releaseAllPlanetTheory(); }
+};
+
+TEST_F(SunRectTest, LengthIsTheEarthsRadiusVector) {
+    for (double T : {-5.0, -0.5, 0.0, 0.2, 3.0}) {
+        RectCoord sun{};
+        sunRectJ2000(T, sun);
+        SphericalCoord earth{};
+        theoryPosition(0, T, earth);
+        EXPECT_NEAR(std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z) / earth.radius, 1.0, 1e-12) << T;
+    }
+}
+
+TEST_F(SunRectTest, AgreesWithTheFullSeries) {
+    // The Sun's J2000.0 equatorial coordinates from the complete VSOP87
+    // (version B) through the same rotation, computed by an independent
+    // program. Ours also carries the theory's FK5 correction of the ecliptic
+    // longitude, a further −0.09″ (about 4e-7 AU), and the file's series are
+    // truncated, so the allowance is 1e-6 AU.
+    struct Case {
+        CalendarDate date;
+        RectCoord expected;
+    };
+    const Case cases[] = {
+        {{1990, 10, 6.0}, {-0.9756732235797523, -0.20032539013688253, -0.08685657994636875}},
+        {{1992, 10, 13.0}, {-0.9373970683858582, -0.3131672424381162, -0.13577841113093178}},
+    };
+    for (const Case& c : cases) {
+        RectCoord sun{};
+        sunRectJ2000(julianCenturies(julianDay(c.date)), sun);
+        EXPECT_NEAR(sun.x, c.expected.x, 1e-6) << c.date.year;
+        EXPECT_NEAR(sun.y, c.expected.y, 1e-6) << c.date.year;
+        EXPECT_NEAR(sun.z, c.expected.z, 1e-6) << c.date.year;
+    }
+}
+
+}  // namespace
