@@ -27,7 +27,8 @@ constexpr double MARGIN_LEFT = 70.0;
 constexpr double MARGIN_TOP = 70.0;
 constexpr double MARGIN_BOTTOM = 60.0;
 constexpr double LEGEND_GAP = 30.0;
-constexpr double LEGEND_WIDTH = 390.0;
+constexpr double LEGEND_MIN_WIDTH = 200.0;
+constexpr double LEGEND_CHARACTER_WIDTH = 7.0;  // a generous average for 12px sans-serif
 constexpr double LEGEND_LINE = 20.0;
 
 // About a dozen date labels per body, however many positions it has.
@@ -50,7 +51,7 @@ constexpr std::array<CodeColour, 10> BODY_COLOURS = {{{63, "#e69500"},
                                                       {66, "#8c564b"},
                                                       {67, "#bcbd22"},
                                                       {68, "#d62728"},
-                                                      {69, "#ff7f0e"},
+                                                      {69, "#2ca02c"},
                                                       {70, "#9467bd"},
                                                       {71, "#17becf"},
                                                       {74, "#1f77b4"},
@@ -246,7 +247,8 @@ void drawEcliptic(std::string& svg, const Plot& plot) {
     std::string d;
     double previousRa = -1;
     double labelX = 0, labelY = 0, bestDistance = 1e30;
-    const double middleX = plot.left + plot.width / 2;
+    // The label sits under the line a quarter in from the left, where it is least likely to meet the Sun's dates.
+    const double labelTargetX = plot.left + plot.width / 4;
     for (int i = 0; i <= 1440; ++i) {
         const double lambda = i * 0.25 * DEGREE;
         double ra = std::atan2(std::sin(lambda) * std::cos(epsilon), std::cos(lambda)) / DEGREE / 15;
@@ -258,15 +260,15 @@ void drawEcliptic(std::string& svg, const Plot& plot) {
         previousRa = ra;
         const bool inside = ra >= plot.extent.raMin && ra <= plot.extent.raMax && dec >= plot.extent.decMin &&
                             dec <= plot.extent.decMax;
-        if (inside && std::fabs(x - middleX) < bestDistance) {
-            bestDistance = std::fabs(x - middleX);
+        if (inside && std::fabs(x - labelTargetX) < bestDistance) {
+            bestDistance = std::fabs(x - labelTargetX);
             labelX = x;
             labelY = y;
         }
     }
     svg += "<path class=\"ecliptic\" clip-path=\"url(#plot-area)\" d=\"" + d + "\"/>\n";
     if (bestDistance < 1e30)
-        svg += "<text class=\"ecliptic-label\" x=\"" + number(labelX + 4) + "\" y=\"" + number(labelY - 6) +
+        svg += "<text class=\"ecliptic-label\" x=\"" + number(labelX + 4) + "\" y=\"" + number(labelY + 14) +
                "\">Ecliptic</text>\n";
 }
 
@@ -330,19 +332,29 @@ void drawBody(std::string& svg, const Plot& plot, const StrContents& contents, c
     svg += "</g>\n";
 }
 
-void drawLegendEntry(std::string& svg, double x, double y, const StrContents& contents, const BodyTrack& body,
-                     const char* colour) {
+// "Halley — 60 positions, 1 Jan 2026 – 28 Jun 2026", UTF-8 and not yet escaped.
+std::string legendText(const StrContents& contents, const BodyTrack& body) {
     const LabelParts first = splitLabel(contents.records[body.records.front()].label);
     const LabelParts last = splitLabel(contents.records[body.records.back()].label);
-    std::string text = xmlText(body.name) + " \xE2\x80\x94 " + std::to_string(body.records.size()) +
+    std::string text = cp437ToUtf8(body.name) + " \xE2\x80\x94 " + std::to_string(body.records.size()) +
                        (body.records.size() == 1 ? " position" : " positions");
     if (!first.date.empty() && !last.date.empty())
         text += ", " + dateText(first, true) + " \xE2\x80\x93 " + dateText(last, true);
+    return text;
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+void drawLegendEntry(std::string& svg, double x, double y, const std::string& text, const char* colour) {
     svg += "<g class=\"legend-entry\">\n";
     svg += "<line x1=\"" + number(x) + "\" y1=\"" + number(y - 4) + "\" x2=\"" + number(x + 22) + "\" y2=\"" +
            number(y - 4) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
     svg += "<circle cx=\"" + number(x + 11) + "\" cy=\"" + number(y - 4) + "\" r=\"3\" fill=\"" + colour + "\"/>\n";
-    svg += "<text x=\"" + number(x + 30) + "\" y=\"" + number(y) + "\">" + text + "</text>\n";
+    svg += "<text x=\"" + number(x + 30) + "\" y=\"" + number(y) + "\">" + xmlEscape(text) + "</text>\n";
     svg += "</g>\n";
 }
 
@@ -374,8 +386,15 @@ std::string renderStarChart(const StrContents& contents, std::string_view title)
     }
     const Plot plot = layOut(fitExtent(tracks));
 
+    std::vector<std::string> legend;
+    std::size_t longestLegend = 0;
+    for (const auto& body : bodies) {
+        legend.push_back(legendText(contents, body));
+        longestLegend = std::max(longestLegend, characterCount(legend.back()));
+    }
     const double legendX = plot.left + plot.width + LEGEND_GAP;
-    const double width = legendX + LEGEND_WIDTH;
+    const double width =
+        legendX + std::max(LEGEND_MIN_WIDTH, 40 + LEGEND_CHARACTER_WIDTH * static_cast<double>(longestLegend));
     const double height = std::max(plot.top + plot.height + MARGIN_BOTTOM,
                                    plot.top + 30 + LEGEND_LINE * static_cast<double>(bodies.size() + 2));
 
@@ -398,7 +417,7 @@ std::string renderStarChart(const StrContents& contents, std::string_view title)
            ".axis-title { font-size: 12px; fill: #202020; }\n"
            ".ecliptic { fill: none; stroke: #b8860b; stroke-width: 1.2; stroke-dasharray: 7 4; }\n"
            ".ecliptic-label { font-size: 11px; fill: #b8860b; font-style: italic; }\n"
-           ".track { fill: none; stroke-width: 1.4; stroke-linejoin: round; }\n"
+           ".track { fill: none; stroke-width: 1.4; stroke-opacity: 0.75; stroke-linejoin: round; }\n"
            ".date { font-size: 9.5px; paint-order: stroke; stroke: #ffffff; stroke-width: 2.5px; }\n"
            ".legend-entry text { font-size: 12px; fill: #202020; }\n"
            ".title { font-size: 15px; font-weight: bold; fill: #202020; }\n"
@@ -421,14 +440,18 @@ std::string renderStarChart(const StrContents& contents, std::string_view title)
     for (std::size_t i = 0; i < bodies.size(); ++i) colours.push_back(bodyColour(bodies[i], i, codesUsed));
 
     svg += "<g class=\"bodies\" clip-path=\"url(#plot-area)\">\n";
-    for (std::size_t i = 0; i < bodies.size(); ++i) drawBody(svg, plot, contents, bodies[i], tracks[i], colours[i]);
+    // Dense paths (the Moon's) go underneath so that sparse ones stay visible.
+    std::vector<std::size_t> drawOrder(bodies.size());
+    for (std::size_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [&](std::size_t a, std::size_t b) { return bodies[a].records.size() > bodies[b].records.size(); });
+    for (const std::size_t i : drawOrder) drawBody(svg, plot, contents, bodies[i], tracks[i], colours[i]);
     svg += "</g>\n";
 
     svg += "<g class=\"legend\">\n<text class=\"axis-title\" x=\"" + number(legendX) + "\" y=\"" +
            number(plot.top + 4) + "\">Bodies</text>\n";
     for (std::size_t i = 0; i < bodies.size(); ++i)
-        drawLegendEntry(svg, legendX, plot.top + 30 + LEGEND_LINE * static_cast<double>(i), contents, bodies[i],
-                        colours[i]);
+        drawLegendEntry(svg, legendX, plot.top + 30 + LEGEND_LINE * static_cast<double>(i), legend[i], colours[i]);
     svg += "</g>\n</svg>\n";
     return svg;
 }
