@@ -9,3 +9,6 @@ extern std::int16_t ioErrorFlag;
 
 // Called by the file layer when the system reports a device error.
 void criticalErrorHandler(int systemError);
+
+// The system error number of the latest device error (0 before any).
+int lastDeviceError();

@@ -16,3 +16,32 @@ bool seekTo(FileHandle* file, std::int64_t offset);
 bool closeFile(FileHandle* file);   // always releases the handle
 bool deleteFile(const char* name);
 bool renameFile(const char* from, const char* to);
+
+#include <string>
+
+// The host path for a program file name: every backslash becomes '/'. A DOS
+// drive prefix stays as it is, so "C:\X" names a folder "C:" here.
+std::string hostPath(const char* name);
+
+// Whether both names exist and are the same file (same device and inode),
+// whatever links or spellings lead there. False when either is missing.
+bool sameFile(const char* a, const char* b);
+
+// Creates a new, empty file with a unique name in the folder that finalName
+// would be in, so that renameFile(temporaryName, finalName) replaces the
+// final file in one step. The name is kept in the signal clean-up registry
+// (TemporaryFiles.h) until it is renamed or deleted through this layer.
+// Null on failure.
+FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryName);
+
+// renameFile replaces an existing target in one step. deleteFile and
+// renameFile report failure by their result only; they do not set
+// ioErrorFlag (neither is a read, write, seek or close).
+//
+// A short read (end of file before size bytes) makes readBlock return
+// false without setting ioErrorFlag: the end of a file is not a device
+// error, and a reader that needs a full block decides. A read that the
+// system fails does set it.
+//
+// An open that fails with a device error (EIO, EROFS, ENOSPC, ...) sets
+// ioErrorFlag as well as returning null; a missing file or folder does not.

@@ -8,3 +8,8 @@ struct SystemDate {
 };
 
 SystemDate currentSystemDate();
+
+#include <optional>
+
+// Tests pin the date with a value; an empty one goes back to the clock.
+void setSystemDateOverride(std::optional<SystemDate> date);

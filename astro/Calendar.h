@@ -1,0 +1,14 @@
+// Calendar dates to Julian Days and Julian centuries. A date is taken as a
+// date of dynamical time: no ΔT is applied, so the Julian Day is used as the
+// Julian Ephemeris Day.
+#pragma once
+
+#include "astro/AstroTypes.h"
+
+// Julian Day (days, fraction included) of a date; Julian calendar up to
+// 1582 October 4.0, Gregorian after. Valid for year + 4716 > 0 (after
+// January/February adjustment); days beyond the month's end run on.
+double julianDay(const CalendarDate& date);
+
+// T, Julian centuries of 36525 days from J2000.0 (JD 2451545.0), of a Julian Day.
+double julianCenturies(double jd);

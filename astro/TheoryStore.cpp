@@ -1,0 +1,150 @@
+#include "astro/TheoryStore.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "console/DeviceError.h"
+#include "console/FileIO.h"
+#include "console/Screen.h"
+
+static_assert(sizeof(TheoryTerm) == THEORY_TERM_BYTES && std::is_trivially_copyable_v<TheoryTerm>,
+              "terms are read straight from PLANETS.DAT into the block");
+static_assert(sizeof(TheoryIndexRecord) == THEORY_INDEX_RECORD_BYTES);
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+namespace {
+
+struct TheoryStore {
+    std::string prefix;
+    std::array<TheoryIndexRecord, THEORY_RECORDS> index{};
+    std::array<std::unique_ptr<TheoryTerm[]>, THEORY_RECORDS> blocks;
+};
+
+TheoryStore store;
+
+bool isRecordNumber(int record) { return record >= 0 && record < THEORY_RECORDS; }
+
+std::int16_t littleEndianInt16(const unsigned char* bytes) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+double byteSwapped(double value) {
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i) {
+        swapped = (swapped << 8) | (bits & 0xFF);
+        bits >>= 8;
+    }
+    return std::bit_cast<double>(swapped);
+}
+
+// Counts that no well-formed file holds make the record unloadable: a
+// negative count or first-term index, or more terms than one block may take.
+bool decodeIndexRecord(const unsigned char* bytes, TheoryIndexRecord& entry, int& termTotal) {
+    termTotal = 0;
+    for (int cell = 0; cell < THEORY_SERIES; ++cell) {
+        entry.cells[cell].firstTerm = littleEndianInt16(bytes + 4 * cell);
+        entry.cells[cell].termCount = littleEndianInt16(bytes + 4 * cell + 2);
+        if (entry.cells[cell].termCount < 0) return false;
+        termTotal += entry.cells[cell].termCount;
+    }
+    return entry.cells[0].firstTerm >= 0 && termTotal <= THEORY_MAX_RECORD_TERMS;
+}
+
+// Reads record `record` from the two open files. Returns the block, or null
+// when the files do not hold a sound record; `entry` is then unspecified.
+std::unique_ptr<TheoryTerm[]> readRecord(FileHandle* indexFile, FileHandle* termsFile, int record,
+                                         TheoryIndexRecord& entry) {
+    unsigned char bytes[THEORY_INDEX_RECORD_BYTES];
+    if (!seekTo(indexFile, std::int64_t{THEORY_INDEX_RECORD_BYTES} * record) ||
+        !readBlock(indexFile, bytes, sizeof bytes)) {
+        return nullptr;
+    }
+    int termTotal = 0;
+    if (!decodeIndexRecord(bytes, entry, termTotal)) return nullptr;
+
+    std::unique_ptr<TheoryTerm[]> block(new (std::nothrow) TheoryTerm[termTotal]);
+    if (!block) {
+        consolePrintf("Out of memory on planetary terms !\r\n");
+        return nullptr;
+    }
+    // A short read here is also how terms lying past the end of PLANETS.DAT
+    // show: the block is dropped rather than left partly filled.
+    if (termTotal > 0 &&
+        (!seekTo(termsFile, std::int64_t{THEORY_TERM_BYTES} * entry.cells[0].firstTerm) ||
+         !readBlock(termsFile, block.get(), std::size_t{THEORY_TERM_BYTES} * termTotal))) {
+        return nullptr;
+    }
+    if constexpr (std::endian::native == std::endian::big) {
+        for (int i = 0; i < termTotal; ++i) {
+            block[i].amplitude = byteSwapped(block[i].amplitude);
+            block[i].phase = byteSwapped(block[i].phase);
+            block[i].frequency = byteSwapped(block[i].frequency);
+        }
+    }
+    return block;
+}
+
+}  // namespace
+
+void initPlanetTheory(const char* prefix) {
+    // The blocks are always owned, so dropping them here cannot free
+    // anything twice, and a second start of the store leaks nothing.
+    for (auto& block : store.blocks) block.reset();
+    store.prefix = prefix != nullptr ? prefix : "";
+}
+
+void loadPlanetTheory(int record) {
+    if (!isRecordNumber(record)) return;
+    // Reloading would have to drop a block someone may be evaluating; the
+    // callers release first, so a second load keeps what is there.
+    if (store.blocks[record]) return;
+
+    const std::string indexName = store.prefix + "PLANETS.NDX";
+    const std::string termsName = store.prefix + "PLANETS.DAT";
+    FileHandle* indexFile = openForReading(indexName.c_str());
+    if (indexFile == nullptr) consolePrintf("Index file not found !!!\r\n");
+    FileHandle* termsFile = openForReading(termsName.c_str());
+    if (termsFile == nullptr) consolePrintf("Planetary terms file not found !!!\r\n");
+
+    // Any failure leaves the record unloaded; the flag tells the run so that
+    // it stops instead of writing positions computed from nothing.
+    bool loaded = false;
+    if (indexFile != nullptr && termsFile != nullptr) {
+        TheoryIndexRecord entry{};
+        std::unique_ptr<TheoryTerm[]> block = readRecord(indexFile, termsFile, record, entry);
+        if (block) {
+            store.index[record] = entry;
+            store.blocks[record] = std::move(block);
+            loaded = true;
+        }
+    }
+    if (termsFile != nullptr) closeFile(termsFile);
+    if (indexFile != nullptr) closeFile(indexFile);
+    if (!loaded) ioErrorFlag = 1;
+}
+
+void releasePlanetTheory(int record) {
+    if (!isRecordNumber(record)) return;
+    store.blocks[record].reset();
+}
+
+void releaseAllPlanetTheory() {
+    for (int record = 0; record < THEORY_RECORDS; ++record) releasePlanetTheory(record);
+}
+
+const TheoryIndexRecord* theoryIndexEntry(int record) {
+    return isRecordNumber(record) ? &store.index[record] : nullptr;
+}
+
+const TheoryTerm* theoryBlock(int record) {
+    return isRecordNumber(record) ? store.blocks[record].get() : nullptr;
+}
+
+bool isTheoryLoaded(int record) { return theoryBlock(record) != nullptr; }

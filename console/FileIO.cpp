@@ -1,0 +1,263 @@
+#include "console/FileIO.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "console/DeviceError.h"
+#include "console/FileFaults.h"
+#include "console/TemporaryFiles.h"
+
+struct FileHandle {
+    int descriptor;
+};
+
+namespace {
+
+struct PendingFault {
+    FileOperation operation;
+    int callsLeft;  // fails when this reaches 0
+    int error;
+};
+
+std::vector<PendingFault> pendingFaults;
+std::size_t writeChunkLimit = 0;
+
+// The error an injected fault asks this call to fail with, or 0.
+int injectedError(FileOperation operation) {
+    int error = 0;
+    for (auto it = pendingFaults.begin(); it != pendingFaults.end();) {
+        if (it->operation == operation && --it->callsLeft == 0) {
+            if (error == 0) {
+                error = it->error;
+            }
+            it = pendingFaults.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return error;
+}
+
+// Errors that a DOS machine would have raised as a critical error: the
+// medium, not the name, is at fault.
+bool isDeviceError(int error) {
+    switch (error) {
+        case EIO:
+        case EROFS:
+        case ENOSPC:
+        case EDQUOT:
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+FileHandle* openWith(const char* name, int flags) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    if (const int error = injectedError(FileOperation::Open)) {
+        if (isDeviceError(error)) {
+            criticalErrorHandler(error);
+        }
+        return nullptr;
+    }
+    const int descriptor = open(hostPath(name).c_str(), flags | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        if (isDeviceError(errno)) {
+            criticalErrorHandler(errno);
+        }
+        return nullptr;
+    }
+    return new FileHandle{descriptor};
+}
+
+bool fail(int error) {
+    criticalErrorHandler(error);
+    return false;
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string hostPath(const char* name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+FileHandle* openForReading(const char* name) { return openWith(name, O_RDONLY); }
+
+FileHandle* openForWriting(const char* name) { return openWith(name, O_WRONLY | O_CREAT | O_TRUNC); }
+
+bool readBlock(FileHandle* file, void* buffer, std::size_t size) {
+    if (file == nullptr) {
+        return false;
+    }
+    if (const int error = injectedError(FileOperation::Read)) {
+        return fail(error);
+    }
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(file->descriptor, bytes + done, size - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(errno);
+        }
+        if (got == 0) {
+            return false;  // end of file: short, but no device error
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeBlock(FileHandle* file, const void* buffer, std::size_t size) {
+    if (file == nullptr) {
+        return false;
+    }
+    if (const int error = injectedError(FileOperation::Write)) {
+        return fail(error);
+    }
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t chunk = size - done;
+        if (writeChunkLimit != 0) {
+            chunk = std::min(chunk, writeChunkLimit);
+        }
+        const ssize_t put = write(file->descriptor, bytes + done, chunk);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(errno);
+        }
+        if (put == 0) {
+            return fail(ENOSPC);  // nothing taken and no reason given: the disc is full
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool seekTo(FileHandle* file, std::int64_t offset) {
+    if (file == nullptr) {
+        return false;
+    }
+    if (const int error = injectedError(FileOperation::Seek)) {
+        return fail(error);
+    }
+    if (lseek(file->descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        return fail(errno);
+    }
+    return true;
+}
+
+bool closeFile(FileHandle* file) {
+    if (file == nullptr) {
+        return false;
+    }
+    const int descriptor = file->descriptor;
+    delete file;
+    const int injected = injectedError(FileOperation::Close);
+    // Linux releases the descriptor even when close reports an error, so it
+    // must not be closed again.
+    if (close(descriptor) != 0) {
+        return fail(errno);
+    }
+    if (injected != 0) {
+        return fail(injected);
+    }
+    return true;
+}
+
+bool deleteFile(const char* name) {
+    const std::string path = hostPath(name);
+    if (unlink(path.c_str()) != 0) {
+        return false;
+    }
+    unregisterTemporaryFile(path.c_str());
+    return true;
+}
+
+bool renameFile(const char* from, const char* to) {
+    const std::string source = hostPath(from);
+    if (rename(source.c_str(), hostPath(to).c_str()) != 0) {
+        return false;
+    }
+    unregisterTemporaryFile(source.c_str());
+    return true;
+}
+
+bool sameFile(const char* a, const char* b) {
+    struct stat first {};
+    struct stat second {};
+    if (stat(hostPath(a).c_str(), &first) != 0 || stat(hostPath(b).c_str(), &second) != 0) {
+        return false;
+    }
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryName) {
+    const std::string target = hostPath(finalName);
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = directoryOf(target) + "/." + base + ".XXXXXX";
+    if (const int error = injectedError(FileOperation::Open)) {
+        if (isDeviceError(error)) {
+            criticalErrorHandler(error);
+        }
+        return nullptr;
+    }
+    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        if (isDeviceError(errno)) {
+            criticalErrorHandler(errno);
+        }
+        return nullptr;
+    }
+    // mkostemp makes the file private; the finished file should carry the
+    // same permissions as one made by openForWriting.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    registerTemporaryFile(pattern.c_str());
+    temporaryName = pattern;
+    return new FileHandle{descriptor};
+}
+
+void injectFileFault(FileOperation operation, int nthCall, int error) {
+    if (nthCall >= 1) {
+        pendingFaults.push_back(PendingFault{operation, nthCall, error});
+    }
+}
+
+void limitWriteChunk(std::size_t maxBytesPerCall) { writeChunkLimit = maxBytesPerCall; }
+
+void clearFileFaults() {
+    pendingFaults.clear();
+    writeChunkLimit = 0;
+}

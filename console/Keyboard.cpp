@@ -1,0 +1,34 @@
+#include "console/Keyboard.h"
+
+#include <chrono>
+
+#include "console/Backend.h"
+#include "console/Screen.h"
+
+namespace {
+
+// A run polls after every listing row; drawing each row would make the
+// terminal, not the computation, set the pace. The eye sees no difference
+// between this and every row.
+constexpr auto POLL_RENDER_INTERVAL = std::chrono::milliseconds(25);
+
+std::chrono::steady_clock::time_point lastPollRender;
+
+}  // namespace
+
+int readKey() {
+    ConsoleBackend& backend = activeBackend();
+    backend.present();
+    lastPollRender = std::chrono::steady_clock::now();
+    return backend.readKey();
+}
+
+bool keyWaiting() {
+    ConsoleBackend& backend = activeBackend();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPollRender >= POLL_RENDER_INTERVAL) {
+        backend.present();
+        lastPollRender = now;
+    }
+    return backend.keyWaiting();
+}

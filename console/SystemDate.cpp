@@ -1,0 +1,21 @@
+#include "console/SystemDate.h"
+
+#include <ctime>
+
+namespace {
+std::optional<SystemDate> overrideDate;
+}
+
+SystemDate currentSystemDate() {
+    if (overrideDate) {
+        return *overrideDate;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        return SystemDate{1998, 1, 1};  // no clock: any date in range will do
+    }
+    return SystemDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void setSystemDateOverride(std::optional<SystemDate> date) { overrideDate = date; }

@@ -1,0 +1,299 @@
+// The file layer: device errors set ioErrorFlag and fail the call, never more.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "console/DeviceError.h"
+#include "console/FileFaults.h"
+#include "console/FileIO.h"
+#include "console/TemporaryFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a fresh folder of its own as the working directory, since
+// the program names its files relative to it.
+class FileLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/velorbis-fileio-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        fs::current_path(folder_);
+        ioErrorFlag = 0;
+        clearFileFaults();
+    }
+    void TearDown() override {
+        clearFileFaults();
+        ioErrorFlag = 0;
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    static void writeFile(const std::string& name, const std::string& content) {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    static std::string readFile(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+};
+
+TEST_F(FileLayer, WriteSeekReadRoundTrip) {
+    FileHandle* out = openForWriting("data.bin");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(writeBlock(out, "0123456789", 10));
+    EXPECT_TRUE(closeFile(out));
+
+    FileHandle* in = openForReading("data.bin");
+    ASSERT_NE(in, nullptr);
+    char block[4] = {};
+    EXPECT_TRUE(seekTo(in, 6));
+    EXPECT_TRUE(readBlock(in, block, 4));
+    EXPECT_EQ(std::string(block, 4), "6789");
+    EXPECT_TRUE(closeFile(in));
+    EXPECT_EQ(ioErrorFlag, 0);
+}
+
+TEST_F(FileLayer, OpenForWritingReplacesAnExistingFile) {
+    writeFile("old.str", "a much longer old content");
+    FileHandle* out = openForWriting("old.str");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(writeBlock(out, "new", 3));
+    EXPECT_TRUE(closeFile(out));
+    EXPECT_EQ(readFile("old.str"), "new");
+}
+
+TEST_F(FileLayer, PartialWritesAreFinishedByTheLayer) {
+    limitWriteChunk(3);
+    std::string block(72, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<char>(i * 5);
+    }
+    FileHandle* out = openForWriting("rec.str");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(writeBlock(out, block.data(), block.size()));
+    EXPECT_TRUE(closeFile(out));
+    EXPECT_EQ(readFile("rec.str"), block);
+    EXPECT_EQ(ioErrorFlag, 0);
+}
+
+struct FaultCase {
+    const char* name;
+    FileOperation operation;
+    int error;
+};
+
+TEST_F(FileLayer, AnInjectedDeviceErrorSetsTheFlagAndFailsOnlyThatCall) {
+    const FaultCase cases[] = {
+        {"disc full on write", FileOperation::Write, ENOSPC},
+        {"read-only disc on write", FileOperation::Write, EROFS},
+        {"I/O error on read", FileOperation::Read, EIO},
+        {"I/O error on seek", FileOperation::Seek, EIO},
+        {"I/O error on close", FileOperation::Close, EIO},
+    };
+    writeFile("in.bin", "abcdefgh");
+    for (const FaultCase& c : cases) {
+        ioErrorFlag = 0;
+        injectFileFault(c.operation, 2, c.error);  // the second call of its kind
+        const bool writing = c.operation == FileOperation::Write;
+        FileHandle* file = writing ? openForWriting("out.bin") : openForReading("in.bin");
+        ASSERT_NE(file, nullptr) << c.name;
+        char block[2] = {'x', 'y'};
+        auto once = [&] {
+            switch (c.operation) {
+                case FileOperation::Write: return writeBlock(file, block, 2);
+                case FileOperation::Read: return readBlock(file, block, 2);
+                case FileOperation::Seek: return seekTo(file, 2);
+                default: return true;
+            }
+        };
+        if (c.operation == FileOperation::Close) {
+            FileHandle* other = openForReading("in.bin");
+            EXPECT_TRUE(closeFile(other)) << c.name;
+            EXPECT_EQ(ioErrorFlag, 0) << c.name;
+            EXPECT_FALSE(closeFile(file)) << c.name;  // still released: no leak
+        } else {
+            EXPECT_TRUE(once()) << c.name;
+            EXPECT_EQ(ioErrorFlag, 0) << c.name;
+            EXPECT_FALSE(once()) << c.name;
+            EXPECT_TRUE(once()) << c.name << ": only the chosen call fails";
+            EXPECT_TRUE(closeFile(file)) << c.name;
+        }
+        EXPECT_EQ(ioErrorFlag, 1) << c.name;
+        EXPECT_EQ(lastDeviceError(), c.error) << c.name;
+    }
+}
+
+TEST_F(FileLayer, RealSystemFailuresSetTheFlag) {
+    // A full device: every write is refused with ENOSPC.
+    FileHandle* full = openForWriting("/dev/full");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(writeBlock(full, "x", 1));
+    EXPECT_EQ(ioErrorFlag, 1);
+    EXPECT_EQ(lastDeviceError(), ENOSPC);
+    closeFile(full);
+
+    ioErrorFlag = 0;
+    fs::create_directory("adir");
+    FileHandle* directory = openForReading("adir");
+    ASSERT_NE(directory, nullptr);
+    char byte;
+    EXPECT_FALSE(readBlock(directory, &byte, 1));  // EISDIR
+    EXPECT_EQ(ioErrorFlag, 1);
+    closeFile(directory);
+
+    ioErrorFlag = 0;
+    writeFile("in.bin", "abc");
+    FileHandle* in = openForReading("in.bin");
+    EXPECT_FALSE(seekTo(in, -1));
+    EXPECT_EQ(ioErrorFlag, 1);
+    closeFile(in);
+}
+
+TEST_F(FileLayer, AShortReadFailsWithoutRaisingTheFlag) {
+    writeFile("short.bin", "abc");
+    FileHandle* in = openForReading("short.bin");
+    ASSERT_NE(in, nullptr);
+    char block[8];
+    EXPECT_FALSE(readBlock(in, block, 8));
+    EXPECT_EQ(ioErrorFlag, 0);
+    EXPECT_TRUE(seekTo(in, 100));  // past the end is allowed, reading there is short
+    EXPECT_FALSE(readBlock(in, block, 1));
+    EXPECT_EQ(ioErrorFlag, 0);
+    closeFile(in);
+}
+
+TEST_F(FileLayer, AMissingFileIsNoDeviceErrorButAnInjectedOpenFaultIs) {
+    EXPECT_EQ(openForReading("PLANETS.NDX"), nullptr);
+    EXPECT_EQ(openForWriting("nofolder/x.str"), nullptr);
+    EXPECT_EQ(ioErrorFlag, 0);
+    injectFileFault(FileOperation::Open, 1, EIO);
+    writeFile("there.bin", "x");
+    EXPECT_EQ(openForReading("there.bin"), nullptr);
+    EXPECT_EQ(ioErrorFlag, 1);
+}
+
+TEST_F(FileLayer, BackslashSeparatesFoldersAndADrivePrefixNamesNoFolder) {
+    fs::create_directory("sub");
+    FileHandle* out = openForWriting("sub\\plan2024.str");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(closeFile(out));
+    EXPECT_TRUE(fs::exists("sub/plan2024.str"));
+    FileHandle* in = openForReading(".\\sub\\plan2024.str");
+    ASSERT_NE(in, nullptr);
+    closeFile(in);
+    EXPECT_EQ(openForWriting("C:\\plan2024.str"), nullptr);
+    EXPECT_EQ(ioErrorFlag, 0);
+    EXPECT_TRUE(renameFile("sub\\plan2024.str", "sub\\p.str"));
+    EXPECT_TRUE(deleteFile("sub\\p.str"));
+    EXPECT_FALSE(fs::exists("sub/p.str"));
+    EXPECT_FALSE(deleteFile("sub\\p.str"));
+}
+
+TEST_F(FileLayer, RenameReplacesAnExistingTarget) {
+    writeFile("new.tmp", "new");
+    writeFile("final.str", "old");
+    EXPECT_TRUE(renameFile("new.tmp", "final.str"));
+    EXPECT_EQ(readFile("final.str"), "new");
+    EXPECT_FALSE(fs::exists("new.tmp"));
+    EXPECT_FALSE(renameFile("absent.tmp", "final.str"));
+    EXPECT_EQ(readFile("final.str"), "new");
+}
+
+TEST_F(FileLayer, SameFileFollowsSpellingsAndLinks) {
+    fs::create_directory("sub");
+    writeFile("sub/a.str", "a");
+    writeFile("b.str", "b");
+    fs::create_symlink("sub/a.str", "link.str");
+    EXPECT_TRUE(sameFile("sub\\a.str", "./sub/../sub/a.str"));
+    EXPECT_TRUE(sameFile("link.str", "sub/a.str"));
+    EXPECT_FALSE(sameFile("sub/a.str", "b.str"));
+    EXPECT_FALSE(sameFile("missing.str", "missing.str"));
+    EXPECT_FALSE(sameFile("b.str", "missing.str"));
+}
+
+TEST_F(FileLayer, TemporaryFileBesideTheTargetRenamesOntoIt) {
+    fs::create_directory("out");
+    writeFile("out/Comet.str", "old");
+    std::string temporary;
+    FileHandle* file = openTemporaryBeside("out\\Comet.str", temporary);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path("out"));
+    EXPECT_EQ(readFile("out/Comet.str"), "old");  // untouched until the rename
+    EXPECT_TRUE(writeBlock(file, "new", 3));
+    EXPECT_TRUE(closeFile(file));
+
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info {};
+    ASSERT_EQ(stat(temporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);  // not mkstemp's private 0600
+
+    EXPECT_TRUE(renameFile(temporary.c_str(), "out\\Comet.str"));
+    EXPECT_EQ(readFile("out/Comet.str"), "new");
+    EXPECT_EQ(fs::directory_iterator("out")->path().filename(), "Comet.str");
+
+    std::string second;
+    FileHandle* inMissingFolder = openTemporaryBeside("nowhere/Comet.str", second);
+    EXPECT_EQ(inMissingFolder, nullptr);
+}
+
+TEST_F(FileLayer, TerminationSignalRemovesATemporaryFileBeingWritten) {
+    // Forked without re-running the binary, so the child works in this folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::string temporary;
+            FileHandle* file = openTemporaryBeside("plan2024.str", temporary);
+            if (file == nullptr || !writeBlock(file, "partial", 7)) {
+                std::_Exit(3);
+            }
+            std::raise(SIGTERM);
+            std::_Exit(4);  // not reached: the signal ends the process
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_TRUE(folderEntries().empty());
+}
+
+TEST_F(FileLayer, ARenamedTemporaryIsNoLongerRemovedBySignals) {
+    // Forked without re-running the binary, so the child works in this folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::string temporary;
+            FileHandle* file = openTemporaryBeside("plan2024.str", temporary);
+            if (file == nullptr || !closeFile(file) || !renameFile(temporary.c_str(), "plan2024.str")) {
+                std::_Exit(3);
+            }
+            // A new file under the old temporary name is someone else's.
+            std::ofstream(temporary) << "keep";
+            std::raise(SIGTERM);
+            std::_Exit(4);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(folderEntries().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// The screen model behaves as the DOS console that every screen of the
+// program was laid out for.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/Screen.h"
+
+namespace {
+
+class ScreenModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useHeadlessBackend();
+        setAutoWrap(false);
+    }
+
+    // Characters of a screen row from column first to last (inclusive).
+    static std::string cells(int row, int first, int last) {
+        std::string text;
+        for (int column = first; column <= last; ++column) {
+            text += static_cast<char>(readCell(column, row).character);
+        }
+        return text;
+    }
+};
+
+struct PrintfCase {
+    const char* name;
+    std::function<void()> print;
+    std::string expected;
+};
+
+TEST_F(ScreenModel, FormattedOutputFollowsPrintfIncludingStarWidthAndPrecision) {
+    const std::vector<PrintfCase> cases = {
+        {"star width and precision", [] { consolePrintf("%*.*f|", 8, 3, 3.14159); }, "   3.142|"},
+        {"negative star width left-justifies", [] { consolePrintf("%*d|", -5, 42); }, "42   |"},
+        {"star precision cuts a string", [] { consolePrintf("%.*s|", 3, "abcdef"); }, "abc|"},
+        {"magnitude column of a listing row", [] { consolePrintf("      %4.1f", -1.25); }, "      -1.2"},
+        {"percent and char", [] { consolePrintf("%c%%", 'x'); }, "x%"},
+    };
+    for (const PrintfCase& c : cases) {
+        selectTextMode();
+        c.print();
+        EXPECT_EQ(cells(1, 1, static_cast<int>(c.expected.size())), c.expected) << c.name;
+        EXPECT_EQ(whereX(), static_cast<int>(c.expected.size()) + 1) << c.name;
+    }
+}
+
+TEST_F(ScreenModel, PrintfReturnsCountAndHandlesTextLongerThanAnyRow) {
+    const std::string longText(300, 'q');
+    setTextWindow(1, 1, 80, 25);
+    EXPECT_EQ(consolePrintf("%s", longText.c_str()), 300);
+    // With wrap off all 300 characters land in row 1; 300 = 3*80 + 60.
+    EXPECT_EQ(whereX(), 61);
+    EXPECT_EQ(whereY(), 1);
+    EXPECT_EQ(readCell(1, 2).character, ' ');
+}
+
+TEST_F(ScreenModel, LineFeedKeepsColumnAndCarriageReturnGoesToWindowsFirstColumn) {
+    setTextWindow(10, 5, 30, 8);
+    gotoXY(5, 1);
+    consolePrintf("ab\ncd\r\nef");
+    EXPECT_EQ(cells(5, 14, 15), "ab");
+    EXPECT_EQ(cells(6, 16, 17), "cd");  // one row down, same column
+    EXPECT_EQ(cells(7, 10, 11), "ef");  // \r went to column 10, not column 1
+    EXPECT_EQ(whereX(), 3);
+    EXPECT_EQ(whereY(), 3);
+}
+
+TEST_F(ScreenModel, ListingScrollsOnlyTheWindowWhenALineFeedPassesItsBottom) {
+    // The run listing: frame cells around the window must survive scrolling.
+    for (int row = 1; row <= 25; ++row) {
+        gotoXY(1, row);
+        consolePutChar('#');
+        gotoXY(80, row);
+        consolePutChar('#');
+    }
+    setTextWindow(2, 6, 79, 24);
+    setBackground(1);
+    setForeground(15);
+    for (int line = 1; line <= 25; ++line) {
+        consolePrintf("line %02d\n\r", line);
+    }
+    // 19 window rows; the last "\n" scrolled once more, leaving the bottom blank.
+    EXPECT_EQ(cells(6, 2, 8), "line 08");
+    EXPECT_EQ(cells(23, 2, 8), "line 25");
+    EXPECT_EQ(cells(24, 2, 8), "       ");
+    EXPECT_EQ(readCell(2, 24).attribute, 0x1F);  // the row scrolled in takes the current colours
+    EXPECT_EQ(whereY(), 19);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(readCell(1, row).character, '#') << row;
+        EXPECT_EQ(readCell(80, row).character, '#') << row;
+    }
+    EXPECT_EQ(cells(5, 2, 8), "       ");   // above the window: untouched
+    EXPECT_EQ(cells(25, 2, 8), "       ");  // below the window: untouched
+}
+
+TEST_F(ScreenModel, WithWrapOffACharacterPastTheRightEdgeContinuesOnTheSameRow) {
+    setTextWindow(10, 3, 14, 4);
+    consolePrintf("abcdefg");
+    EXPECT_EQ(cells(3, 10, 14), "fgcde");
+    EXPECT_EQ(cells(4, 10, 14), "     ");
+    EXPECT_EQ(whereX(), 3);
+    EXPECT_EQ(whereY(), 1);
+}
+
+TEST_F(ScreenModel, WritingTheLastCellOfTheScreenNeverScrolls) {
+    gotoXY(1, 1);
+    consolePutChar('T');
+    gotoXY(80, 25);
+    consolePutChar(188);  // a frame's bottom-right corner
+    EXPECT_EQ(readCell(1, 1).character, 'T');
+    EXPECT_EQ(readCell(80, 25).character, 188);
+    EXPECT_EQ(whereX(), 1);
+    EXPECT_EQ(whereY(), 25);
+}
+
+TEST_F(ScreenModel, WithWrapOnItBehavesAsADosConsoleWrapsAndScrolls) {
+    setAutoWrap(true);
+    gotoXY(1, 1);
+    consolePutChar('T');
+    gotoXY(79, 25);
+    consolePrintf("xyz");
+    // x and y fill the last two cells, the wrap scrolls, z starts the new row.
+    EXPECT_EQ(readCell(1, 1).character, ' ');
+    EXPECT_EQ(cells(24, 79, 80), "xy");
+    EXPECT_EQ(readCell(1, 25).character, 'z');
+    EXPECT_EQ(whereX(), 2);
+    EXPECT_EQ(whereY(), 25);
+}
+
+TEST_F(ScreenModel, BackspaceStopsAtTheWindowEdgeAndBellWritesNothing) {
+    setTextWindow(10, 1, 20, 1);
+    consolePrintf("ab\b\b\bX\aY");
+    EXPECT_EQ(cells(1, 9, 12), " XY ");
+    EXPECT_EQ(whereX(), 3);
+}
+
+TEST_F(ScreenModel, ClearToEndOfRowBlanksFromTheCursorToTheWindowsRightEdgeOnly) {
+    for (int row = 1; row <= 2; ++row) {
+        gotoXY(1, row);
+        consolePrintf("%s", std::string(80, 'x').c_str());
+    }
+    setTextWindow(10, 1, 20, 2);
+    setBackground(7);
+    setForeground(0);
+    gotoXY(4, 1);
+    clearToEndOfRow();
+    EXPECT_EQ(cells(1, 1, 25), "xxxxxxxxxxxx        xxxxx");
+    EXPECT_EQ(readCell(13, 1).attribute, 0x70);
+    EXPECT_EQ(readCell(12, 1).attribute, 0x07);
+    EXPECT_EQ(cells(2, 1, 80), std::string(80, 'x'));
+    EXPECT_EQ(whereX(), 4);  // the cursor does not move
+}
+
+TEST_F(ScreenModel, ClearWindowBlanksOnlyTheWindowInTheCurrentColoursAndHomesTheCursor) {
+    for (int row = 1; row <= 25; ++row) {
+        gotoXY(1, row);
+        consolePrintf("%s", std::string(80, 'x').c_str());
+    }
+    setTextWindow(5, 3, 8, 4);
+    setBackground(1);
+    setForeground(14);
+    gotoXY(3, 2);
+    clearWindow();
+    EXPECT_EQ(cells(3, 4, 9), "x    x");
+    EXPECT_EQ(cells(4, 4, 9), "x    x");
+    EXPECT_EQ(cells(2, 4, 9), "xxxxxx");
+    EXPECT_EQ(cells(5, 4, 9), "xxxxxx");
+    EXPECT_EQ(readCell(5, 3).attribute, 0x1E);
+    EXPECT_EQ(cursorScreenPosition().column, 5);
+    EXPECT_EQ(cursorScreenPosition().row, 3);
+}
+
+TEST_F(ScreenModel, SaveAndRestoreRectangleRoundTripTwoBytesPerCell) {
+    setTextWindow(1, 1, 80, 25);
+    for (int row = 1; row <= 25; ++row) {
+        setForeground(row % 16);
+        gotoXY(1, row);
+        for (int column = 1; column <= 80; ++column) {
+            consolePutChar(static_cast<std::uint8_t>(32 + (row * 7 + column) % 200));
+        }
+    }
+    std::vector<std::uint8_t> before(80 * 25 * 2);
+    saveRect(1, 1, 80, 25, before.data());
+
+    // Rectangle columns 8..64, rows 5..8, the size of a start-up message box.
+    std::vector<std::uint8_t> under(2 * 57 * 4);
+    saveRect(8, 5, 64, 8, under.data());
+    EXPECT_EQ(under[0], readCell(8, 5).character);
+    EXPECT_EQ(under[1], readCell(8, 5).attribute);
+    EXPECT_EQ(under[2], readCell(9, 5).character);
+    EXPECT_EQ(under[2 * 57], readCell(8, 6).character);  // row by row
+
+    setTextWindow(8, 5, 64, 8);
+    setBackground(1);
+    clearWindow();
+    restoreRect(8, 5, 64, 8, under.data());
+
+    std::vector<std::uint8_t> after(80 * 25 * 2);
+    saveRect(1, 1, 80, 25, after.data());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ScreenModel, CursorPositionsAreRelativeToTheTextWindow) {
+    setTextWindow(10, 5, 30, 8);
+    EXPECT_EQ(whereX(), 1);  // a new window puts the cursor at its top-left
+    EXPECT_EQ(whereY(), 1);
+    gotoXY(3, 2);
+    EXPECT_EQ(cursorScreenPosition().column, 12);
+    EXPECT_EQ(cursorScreenPosition().row, 6);
+    gotoXY(22, 1);  // outside the window: ignored
+    gotoXY(1, 5);
+    gotoXY(0, 1);
+    EXPECT_EQ(whereX(), 3);
+    EXPECT_EQ(whereY(), 2);
+
+    setForeground(15);
+    setBackground(1);
+    const TextInfo info = getTextInfo();
+    EXPECT_EQ(info.windowLeft, 10);
+    EXPECT_EQ(info.windowTop, 5);
+    EXPECT_EQ(info.windowRight, 30);
+    EXPECT_EQ(info.windowBottom, 8);
+    EXPECT_EQ(info.attribute, 0x1F);
+    EXPECT_EQ(info.cursorX, 3);
+    EXPECT_EQ(info.cursorY, 2);
+
+    setTextWindow(0, 1, 80, 25);  // impossible window: ignored
+    setTextWindow(20, 1, 10, 25);
+    EXPECT_EQ(getTextInfo().windowLeft, 10);
+}
+
+TEST_F(ScreenModel, ColoursComposeTheAttributeAndBackgroundIsLimitedToEightColours) {
+    setForeground(14);
+    setBackground(1);
+    EXPECT_EQ(getTextInfo().attribute, 0x1E);
+    setBackground(15);  // only 0..7 exist as backgrounds
+    EXPECT_EQ(getTextInfo().attribute, 0x7E);
+    setForeground(0);
+    EXPECT_EQ(getTextInfo().attribute, 0x70);
+}
+
+TEST_F(ScreenModel, SelectTextModeGivesABlankBlackScreenWithTheWholeScreenAsWindow) {
+    setTextWindow(10, 10, 20, 20);
+    setBackground(1);
+    consolePrintf("junk");
+    setCursorShape(CursorShape::Hidden);
+    selectTextMode();
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const ScreenCell cell = readCell(column, row);
+            ASSERT_EQ(cell.character, ' ');
+            ASSERT_EQ(cell.attribute >> 4, 0) << "background must be black";
+        }
+    }
+    const TextInfo info = getTextInfo();
+    EXPECT_EQ(info.windowLeft, 1);
+    EXPECT_EQ(info.windowTop, 1);
+    EXPECT_EQ(info.windowRight, 80);
+    EXPECT_EQ(info.windowBottom, 25);
+    EXPECT_EQ(info.cursorX, 1);
+    EXPECT_EQ(info.cursorY, 1);
+    EXPECT_EQ(cursorShape(), CursorShape::Underline);
+    EXPECT_FALSE(autoWrap());  // the wrap switch belongs to the program, not the mode
+}
+
+TEST_F(ScreenModel, RowTextShowsCodePage437Glyphs) {
+    const std::uint8_t frame[] = {201, 205, 187, ' ', 234, 248, 127, 1, 0};
+    for (std::uint8_t c : frame) {
+        consolePutChar(c);
+    }
+    const std::string row = screenRowUtf8(1);
+    EXPECT_EQ(row.substr(0, std::strlen("╔═╗ Ω°⌂☺ ")), "╔═╗ Ω°⌂☺ ");
+    EXPECT_EQ(screenRowUtf8(2), std::string(80, ' '));
+    EXPECT_EQ(screenRowUtf8(26), "");
+    EXPECT_EQ(screenUtf8(), row + "\n" + [] {
+        std::string rest;
+        for (int r = 2; r <= 25; ++r) rest += std::string(80, ' ') + "\n";
+        return rest;
+    }());
+}
+
+TEST_F(ScreenModel, EveryChangeAdvancesTheGenerationSoABackendCanSkipUnchangedScreens) {
+    const auto start = screenGeneration();
+    consolePutChar('a');
+    const auto afterWrite = screenGeneration();
+    EXPECT_GT(afterWrite, start);
+    (void)readCell(1, 1);
+    (void)whereX();
+    EXPECT_EQ(screenGeneration(), afterWrite);
+    setCursorShape(CursorShape::Hidden);
+    EXPECT_GT(screenGeneration(), afterWrite);
+    const auto beforeMode = screenGeneration();
+    selectTextMode();
+    EXPECT_GT(screenGeneration(), beforeMode);
+}
+
+}  // namespace
