@@ -103,10 +103,14 @@ RecordFields recordFields(const StrRecord& record) {
 }  // namespace
 
 std::string formatTable(const StrContents& contents, std::string_view title) {
-    // Built in CP437, where one byte is one column, and converted at the end.
-    std::string out = ": " + std::to_string(contents.records.size()) +
+    // Rows are laid out in CP437, where one byte is one column, and converted line by line
+    // (a line feed is a glyph in CP437, so it must stay outside the conversion).
+    std::string out = std::string(title) + ": " + std::to_string(contents.records.size()) +
                       (contents.records.size() == 1 ? " record\n" : " records\n");
-    for (const auto& line : contents.description) out += "  " + trimmedRight(line) + "\n";
+    for (const auto& line : contents.description) {
+        const std::string text = trimmedRight(line);
+        out += text.empty() ? "\n" : "  " + cp437ToUtf8(text) + "\n";
+    }
     out += "\n";
 
     std::size_t labelWidth = 5;
@@ -121,9 +125,9 @@ std::string formatTable(const StrContents& contents, std::string_view title) {
                           rightAligned(std::to_string(record.objectCode), 4);
         const std::string object = objectCodeName(record.objectCode);
         if (!object.empty()) row += " " + object;
-        out += row + "\n";
+        out += cp437ToUtf8(row) + "\n";
     }
-    return std::string(title) + cp437ToUtf8(out);
+    return out;
 }
 
 std::string formatCsv(const StrContents& contents) {
