@@ -8,7 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "jobs/FieldActions.h"
 #include "jobs/FieldRange.h"
+#include "jobs/FileNames.h"
+#include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 
 namespace {
@@ -131,18 +134,13 @@ bool printableAscii(std::string_view text) {
     return true;
 }
 
-// A file name is kept only when it has a name part: after the drive letter
-// and the directories, and before the extension.
-bool hasNamePart(std::string_view text) {
-    text = trimBlanks(text);
-    if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
-        text.remove_prefix(2);
-    }
-    std::size_t slash = text.find_last_of("/\\");
-    if (slash != std::string_view::npos) text.remove_prefix(slash + 1);
-    if (text == "." || text == "..") return false;
-    std::size_t dot = text.find_last_of('.');
-    return (dot == std::string_view::npos ? text.size() : dot) > 0;
+// The name the file name field would keep for the text, empty when the field
+// keeps its old name instead (no name part, or a result that does not fit).
+std::string normalisedFileName(std::string_view text) {
+    char name[FILE_NAME_CAPACITY] = "";
+    std::string typed(text);
+    normaliseFileName(name, typed.c_str());
+    return name;
 }
 
 class Parser {
@@ -240,7 +238,7 @@ public:
             fail(prefix + ": accepted: 1 to " + std::to_string(width) + " printable ASCII characters");
             return;
         }
-        if (fileName && !hasNamePart(text)) {
+        if (fileName && normalisedFileName(text).empty()) {
             fail(prefix + ": no file name before the extension; accepted: a name such as plan2000.str");
             return;
         }
@@ -383,6 +381,7 @@ private:
 };
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+bool isVersion(std::string_view arg) { return arg == "--version" || arg == "-V"; }
 
 }  // namespace
 
@@ -390,19 +389,21 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
     CommandLineParse result;
     Parser parser(result);
     CommandLine& command = result.command;
-    for (int i = 1; i < argc; ++i) {
-        if (isHelp(argv[i])) {
-            command.kind = CommandKind::Help;
-            result.ok = true;
-            return result;
-        }
-    }
     std::string_view first = argc > 1 ? argv[1] : "";
+    auto unknownArgument = [&](std::string_view arg) {
+        parser.fail("velorbis: unknown argument '" + std::string(arg) + "'");
+        result.showUsage = true;
+    };
     if (argc <= 1) {
         command.kind = CommandKind::FullScreen;
-    } else if (first == "--version") {
-        command.kind = argc == 2 ? CommandKind::Version : CommandKind::FullScreen;
-        if (argc > 2) parser.fail("velorbis: --version takes nothing after it");
+    } else if (isHelp(first) || isVersion(first)) {
+        // --help wins over --version, whichever comes first; anything else
+        // beside them is refused.
+        command.kind = CommandKind::Version;
+        for (int i = 1; i < argc && !parser.failed(); ++i) {
+            if (isHelp(argv[i])) command.kind = CommandKind::Help;
+            else if (!isVersion(argv[i])) unknownArgument(argv[i]);
+        }
     } else if (first == "--mpc") {
         command.kind = CommandKind::FullScreen;
         if (argc != 3) {
@@ -415,46 +416,117 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
                 case MpcLineKind::Unknown: parser.fail("velorbis: --mpc: " + unknownMpcLineRefusal(line)); break;
             }
         }
-    } else if (first == "planets") {
-        command.kind = CommandKind::Planets;
-        parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
-    } else if (first == "minor") {
-        command.kind = CommandKind::MinorPlanet;
-        parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);
-    } else if (first == "comet") {
-        command.kind = CommandKind::Comet;
-        parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS)}, argc, argv, 2);
-    } else if (!first.empty() && first[0] == '-') {
-        parser.fail("velorbis: unknown option " + quoted(first));
-        result.showUsage = true;
+    } else if (first == "planets" || first == "minor" || first == "comet") {
+        for (int i = 2; i < argc; ++i) {
+            if (isHelp(argv[i])) {
+                command.kind = CommandKind::Help;
+                result.ok = true;
+                return result;
+            }
+        }
+        if (first == "planets") {
+            command.kind = CommandKind::Planets;
+            parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
+        } else if (first == "minor") {
+            command.kind = CommandKind::MinorPlanet;
+            parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);
+        } else {
+            command.kind = CommandKind::Comet;
+            parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS)}, argc, argv, 2);
+        }
     } else {
-        parser.fail("velorbis: unknown command " + quoted(first) +
-                    "; accepted: planets, minor, comet, --mpc LINE, --help, --version");
+        unknownArgument(first);
     }
     result.ok = !parser.failed();
     if (!result.ok) command.settings.clear();
     return result;
 }
 
-const char* commandLineHelp() {
-    return "Scripted runs (no screen; the listing goes to standard output):\n"
-           "  velorbis planets [--year YEAR] [--days BODY=N]... [-o FILE] [-q]\n"
-           "      BODY: sun, mercury, venus, mars, jupiter, saturn, uranus, neptune,\n"
-           "      pluto or moon; N positions a month: 0, 2, 3, 4 or 10.\n"
-           "  velorbis minor [--mpc LINE | element options] [--start YYYY-MM] [-o FILE] [-q]\n"
-           "      --name TEXT --epoch YYYY-MM-DD[.ddd] --mean-anomaly DEG\n"
-           "      --eccentricity E --semi-major-axis AU --inclination DEG --node DEG\n"
-           "      --perihelion-arg DEG --H MAG --G SLOPE\n"
-           "  velorbis comet [--mpc LINE | element options] [--start YYYY-MM] [-o FILE] [-q]\n"
-           "      --name TEXT --perihelion-date YYYY-MM-DD[.ddd] --eccentricity E\n"
-           "      --perihelion-distance AU --inclination DEG --node DEG\n"
-           "      --perihelion-arg DEG --g MAG --k SLOPE\n"
-           "  Values are checked as the forms check them; options not given keep the\n"
-           "  form defaults. An element option after --mpc overrides the line's value.\n"
-           "  -q prints nothing on success. Exit status: 0 done, 1 file or data error,\n"
-           "  2 refused command line.\n"
-           "\n"
-           "  velorbis --mpc LINE   the full-screen program with the minor planet or\n"
-           "      comet form filled from a line in the MPC's minor planet export\n"
-           "      format (MPCORB) or comet element format (CometEls).\n";
+namespace {
+
+// The value a toggle field shows now, in the terms of FieldSetting.
+int toggleValueOf(int fieldId) {
+    if (fieldId >= 41 && fieldId <= 50) return static_cast<int>(planetJob.schedules[fieldId - 41]);
+    switch (fieldId) {
+        case 82: return minorPlanetJob.epoch.month;
+        case 122: return cometJob.perihelionDate.month;
+        case 92:
+        case 131: return minorBodyShared.startMonth;
+        default: return -1;
+    }
+}
+
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_SPACE = 32;
+
+}  // namespace
+
+void applyFieldSettings(const std::vector<FieldSetting>& settings) {
+    for (const FieldSetting& setting : settings) {
+        if (setting.toggleValue < 0) {
+            fieldAction(setting.fieldId, setting.text.c_str(), KEY_ENTER);
+            continue;
+        }
+        // Twelve steps go round every toggle once.
+        for (int step = 0; step < 12 && toggleValueOf(setting.fieldId) != setting.toggleValue; ++step) {
+            fieldAction(setting.fieldId, nullptr, KEY_SPACE);
+        }
+    }
+}
+
+void printUsage(std::FILE* stream, const char* installedDataDir) {
+    std::fprintf(stream,
+                 "Usage: velorbis [--help | --version | --mpc LINE]\n"
+                 "       velorbis planets | minor | comet [options]\n"
+                 "\n"
+                 "VELORBIS computes astrometric J2000.0 positions of the Sun, the Moon, the\n"
+                 "planets, a minor planet or a comet and saves them in \".STR\" position files\n"
+                 "for the star-chart program CELGRAPH. It runs full-screen in a terminal of\n"
+                 "at least 80 x 25 characters.\n"
+                 "\n"
+                 "Keys:\n"
+                 "  Tab, Enter        next field (Enter also chooses an item or a button)\n"
+                 "  Shift-Tab         previous field\n"
+                 "  Arrow keys        field to the left, right, above or below\n"
+                 "  Space             step a toggle (schedules, months)\n"
+                 "  Left, Right, Home, End, Delete, Backspace\n"
+                 "                    edit a text or number field; typing a number\n"
+                 "                    first replaces the old one\n"
+                 "  Esc               restore the field being edited; at the title screen,\n"
+                 "                    quit; during a calculation, abort it\n"
+                 "  \"Previous Menu\", \"Quit program\"   leave a form, leave the program\n"
+                 "\n"
+                 "Data files: the planetary theory PLANETS.NDX and PLANETS.DAT, looked for\n"
+                 "in the working directory, then in the folder named by the environment\n"
+                 "variable VELORBIS_DATA, then in %s.\n"
+                 "Position files are written relative to the working directory.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help        show this text and exit\n"
+                 "  -V, --version     show the version and exit\n"
+                 "  --mpc LINE        fill the minor planet or comet form from a line in\n"
+                 "                    the MPC's minor planet export format (MPCORB) or\n"
+                 "                    comet element format (CometEls), then start as usual\n"
+                 "\n"
+                 "Scripted runs, without the screen: the listing goes to standard output,\n"
+                 "then one line naming the file and the number of positions.\n"
+                 "  velorbis planets [--year YEAR] [--days BODY=N]... [-o FILE] [-q]\n"
+                 "      BODY: sun, mercury, venus, mars, jupiter, saturn, uranus, neptune,\n"
+                 "      pluto or moon; N positions a month: 0, 2, 3, 4 or 10\n"
+                 "  velorbis minor [--mpc LINE | element options] [--start YYYY-MM] [-o FILE] [-q]\n"
+                 "      --name TEXT  --epoch YYYY-MM-DD[.ddd]  --mean-anomaly DEG\n"
+                 "      --eccentricity E  --semi-major-axis AU  --inclination DEG\n"
+                 "      --node DEG  --perihelion-arg DEG  --H MAG  --G SLOPE\n"
+                 "  velorbis comet [--mpc LINE | element options] [--start YYYY-MM] [-o FILE] [-q]\n"
+                 "      --name TEXT  --perihelion-date YYYY-MM-DD[.ddd]  --eccentricity E\n"
+                 "      --perihelion-distance AU  --inclination DEG  --node DEG\n"
+                 "      --perihelion-arg DEG  --g MAG  --k SLOPE\n"
+                 "  Every value is checked and rounded as the form field does it; what is\n"
+                 "  not given keeps the form's default. An element option after --mpc\n"
+                 "  overrides the line's value. --start is the first of the six months\n"
+                 "  (default: this month); -o the file (default: the form's); -q prints\n"
+                 "  nothing on success.\n"
+                 "  Exit status: 0 done; 1 the file could not be written or the data files\n"
+                 "  are missing; 2 a refused command line (nothing was written).\n",
+                 installedDataDir);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,10 @@ struct CommandLineParse {
 
 CommandLineParse parseCommandLine(int argc, const char* const* argv);
 
-// The part of --help that describes the commands and the MPC line formats.
-const char* commandLineHelp();
+// Puts the values into the forms through the fields' own actions, in order,
+// exactly as if each was typed into its field (a toggle is stepped until it
+// shows its value). The field buffers and the job settings must exist.
+void applyFieldSettings(const std::vector<FieldSetting>& settings);
+
+// The text of --help; names the folder the data files are installed in.
+void printUsage(std::FILE* stream, const char* installedDataDir);

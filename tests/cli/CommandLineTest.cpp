@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"CometLineToMinor", {"minor", "--mpc", HALLEY}, {"--mpc", "comet line", "columns 15-21"}},
         Refused{"MinorLineToComet", {"comet", "--mpc", CERES}, {"--mpc", "minor planet line", "columns 21-25"}},
         Refused{"LineNeitherKind", {"--mpc", "hello"}, {"--mpc", "neither", "columns 21-25", "columns 15-21"}},
-        Refused{"UnknownCommand", {"plot"}, {"\"plot\"", "planets, minor, comet"}}),
+        Refused{"UnknownCommand", {"plot"}, {"'plot'"}}),
     [](const ::testing::TestParamInfo<Refused>& info) { return info.param.label; });
 
 TEST(CommandLineValues, BoundsInsideTheRangesAreAccepted) {
