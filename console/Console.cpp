@@ -3,6 +3,9 @@
 #include "console/Backend.h"
 #include "console/HeadlessBackend.h"
 #include "console/Screen.h"
+#include "console/TerminalBackend.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +30,20 @@ void replaceBackend(std::unique_ptr<ConsoleBackend> backend) {
         slot->end();
     }
     slot = std::move(backend);
+}
+
+bool useTerminalBackend() {
+    std::unique_ptr<ConsoleBackend> terminal = makeTerminalBackend();
+    if (!terminal) {
+        return false;
+    }
+    replaceBackend(std::move(terminal));
+    static bool exitHookInstalled = false;
+    if (!exitHookInstalled) {
+        exitHookInstalled = true;
+        std::atexit(endConsole);  // an exit() from anywhere still gives the terminal back
+    }
+    return true;
 }
 
 void useHeadlessBackend() {

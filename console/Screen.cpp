@@ -258,6 +258,15 @@ std::string screenRowUtf8(int row) {
     return text;
 }
 
+std::string screenUtf8() {
+    std::string text;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        text += screenRowUtf8(row);
+        text += '\n';
+    }
+    return text;
+}
+
 ScreenPosition cursorScreenPosition() { return ScreenPosition{screen.x + 1, screen.y + 1}; }
 
 std::uint64_t screenGeneration() { return screen.generation; }

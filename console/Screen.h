@@ -32,6 +32,9 @@ enum class CursorShape { Hidden, Underline };
 // whole screen as the window). Also the state after start.
 void selectTextMode();
 
+// As on DOS: a new window puts the cursor at its top-left cell; a window
+// that does not fit the screen (or has left > right, top > bottom) is
+// ignored, and so is a gotoXY outside the current window.
 void setTextWindow(int left, int top, int right, int bottom);
 void gotoXY(int column, int row);
 int whereX();
@@ -45,7 +48,8 @@ TextInfo getTextInfo();
 // precision). "\n" moves one row down in the same column and scrolls the
 // window at its bottom; "\r" returns to the window's first column. With wrap
 // off, a character past the right edge continues at the left edge of the same
-// row. Returns the number of characters written.
+// row. BEL is not shown and BS moves one cell left within the window; every
+// other code is a glyph. Returns the number of characters written.
 int consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int consoleVprintf(const char* format, std::va_list args);
 void consolePuts(const char* text);   // like consolePrintf("%s", text)
@@ -76,6 +80,8 @@ bool autoWrap();
 
 // One screen row (1..25) as UTF-8 text, 80 glyphs, trailing blanks kept.
 std::string screenRowUtf8(int row);
+// All 25 rows, each followed by '\n' (handy in test failure messages).
+std::string screenUtf8();
 
 struct ScreenPosition {
     int column;  // 1..80

@@ -2,6 +2,8 @@
 // the program wants more keys than the script holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "console/Console.h"
 #include "console/Headless.h"
 #include "console/Keyboard.h"
@@ -84,6 +86,19 @@ TEST_F(Headless, UseHeadlessBackendStartsAfresh) {
     EXPECT_EQ(getTextInfo().windowLeft, 1);
     EXPECT_TRUE(autoWrap());
     EXPECT_THROW(readKey(), HeadlessKeysExhausted);
+}
+
+TEST_F(Headless, PollingTheKeyboardPresentsAtALimitedRate) {
+    // A run polls after every row; presenting each time would let the
+    // terminal set the pace. At most one present per 25 ms may happen.
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t before = headlessPresentCount();
+    for (int poll = 0; poll < 20000; ++poll) {
+        keyWaiting();
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(headlessPresentCount() - before, static_cast<std::size_t>(elapsed / 25 + 2));
 }
 
 }  // namespace

@@ -279,6 +279,11 @@ TEST_F(ScreenModel, RowTextShowsCodePage437Glyphs) {
     EXPECT_EQ(row.substr(0, std::strlen("╔═╗ Ω°⌂☺ ")), "╔═╗ Ω°⌂☺ ");
     EXPECT_EQ(screenRowUtf8(2), std::string(80, ' '));
     EXPECT_EQ(screenRowUtf8(26), "");
+    EXPECT_EQ(screenUtf8(), row + "\n" + [] {
+        std::string rest;
+        for (int r = 2; r <= 25; ++r) rest += std::string(80, ' ') + "\n";
+        return rest;
+    }());
 }
 
 TEST_F(ScreenModel, EveryChangeAdvancesTheGenerationSoABackendCanSkipUnchangedScreens) {

@@ -1,0 +1,124 @@
+#include "forms/FormLoop.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/Keyboard.h"
+#include "console/Screen.h"
+#include "forms/FieldActionHook.h"
+#include "forms/FieldBuffers.h"
+#include "forms/FormDrawing.h"
+#include "forms/FormTables.h"
+#include "forms/LineEditor.h"
+#include "forms/Navigation.h"
+
+namespace {
+
+constexpr int KEY_TAB = 9;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESC = 27;
+constexpr int KEY_SPACE = 32;
+constexpr int SCAN_SHIFT_TAB = 15;
+constexpr int SCAN_UP = 72;
+constexpr int SCAN_LEFT = 75;
+constexpr int SCAN_RIGHT = 77;
+constexpr int SCAN_DOWN = 80;
+
+bool isEdited(FieldKind kind) { return kind == FieldKind::TextField || kind == FieldKind::NumberField; }
+
+int editField(int fieldIndex) {
+    const FieldDef& field = FIELDS[fieldIndex];
+    char edit[MAX_FIELD_WIDTH + 1];
+    char saved[MAX_FIELD_WIDTH + 1];
+    std::strncpy(edit, fieldBuffer(fieldIndex), MAX_FIELD_WIDTH);
+    edit[MAX_FIELD_WIDTH] = '\0';
+    std::memcpy(saved, edit, sizeof saved);
+
+    setForeground(0);
+    setBackground(7);
+    int key = editLine(field.column, field.row, field.width, field.kind == FieldKind::NumberField, saved, edit);
+    setForeground(15);
+    setBackground(1);
+    key = callFieldAction(field.id, edit, key);
+    drawFieldValue(fieldIndex);
+    return key;
+}
+
+}  // namespace
+
+void openForm(int formId) {
+    const int start = findField(formId, NavFirstOfForm);
+    const FormDef& form = FORMS[formId];
+    std::uint8_t* saved = nullptr;
+    const Rect& panel = form.panel;
+    if (form.saveUnder == 1) {
+        const std::size_t bytes = 2u * static_cast<std::size_t>(panel.right - panel.left + 1) *
+                                  static_cast<std::size_t>(panel.bottom - panel.top + 1);
+        saved = static_cast<std::uint8_t*>(std::malloc(bytes));
+        if (saved != nullptr) saveRect(panel.left, panel.top, panel.right, panel.bottom, saved);
+    }
+    drawForm(formId);
+    if (start >= 0) runFormLoop(start);
+    if (saved != nullptr) {
+        restoreRect(panel.left, panel.top, panel.right, panel.bottom, saved);
+        std::free(saved);
+    }
+}
+
+void runFormLoop(int fieldIndex) {
+    int focus = fieldIndex;
+    for (;;) {
+        showHelp(FIELDS[focus].help);
+        paintField(focus, 0, 7);
+        const int key = handleFieldKey(focus);
+
+        int next = focus;
+        if (key == 0) {
+            switch (readKey()) {
+                case SCAN_LEFT: next = findField(focus, NavLeft); break;
+                case SCAN_RIGHT: next = findField(focus, NavRight); break;
+                case SCAN_UP: next = findField(focus, NavUp); break;
+                case SCAN_DOWN: next = findField(focus, NavDown); break;
+                case SCAN_SHIFT_TAB: next = findField(focus, NavPrevious); break;
+                default: break;
+            }
+        } else if (key == KEY_ENTER || key == KEY_TAB) {
+            next = findField(focus, NavNext);
+        } else if (isEdited(FIELDS[focus].kind)) {
+            if (key == SCAN_SHIFT_TAB) next = findField(focus, NavPrevious);
+            else if (key == SCAN_UP) next = findField(focus, NavUp);
+            else if (key == SCAN_DOWN) next = findField(focus, NavDown);
+        }
+
+        if (next != focus) {
+            paintField(focus, 15, 1);
+            focus = next;
+        }
+        if (key == KEY_ESC) return;
+    }
+}
+
+int handleFieldKey(int fieldIndex) {
+    const FieldDef& field = FIELDS[fieldIndex];
+    if (isEdited(field.kind)) return editField(fieldIndex);
+
+    int key = readKey();
+    while (key == KEY_ESC) key = readKey();
+
+    if (field.kind == FieldKind::MenuItem && key == KEY_ENTER) {
+        callFieldAction(field.id, nullptr, KEY_ENTER);
+        openForm(field.target);
+        if (FORMS[field.target].saveUnder == 0) drawForm(field.form);
+    } else if (field.kind == FieldKind::Toggle && key == KEY_SPACE) {
+        key = callFieldAction(field.id, nullptr, KEY_SPACE);
+        setForeground(0);
+        setBackground(7);
+        drawFieldValue(fieldIndex);
+        setForeground(15);
+        setBackground(1);
+    } else if ((field.kind == FieldKind::Command || field.kind == FieldKind::ExitButton) && key == KEY_ENTER) {
+        key = callFieldAction(field.id, nullptr, KEY_ENTER);
+    }
+    return key;
+}

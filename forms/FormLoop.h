@@ -1,0 +1,14 @@
+// Modal forms: the focus, its highlight and help, moves by key, and the hand
+// over of every confirmed field to its field action.
+#pragma once
+
+// Shows the form and returns when its field action closes it.
+void openForm(int formId);
+
+// Runs the form from the field at that index until a field action returns Esc.
+void runFormLoop(int fieldIndex);
+
+// One turn of the field at that index. Text and number fields return 13, 72,
+// 80 or 15; other kinds the first code of the key read (0 for an extended key,
+// whose second code is still waiting), or what the field action made of it.
+int handleFieldKey(int fieldIndex);

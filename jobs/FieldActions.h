@@ -1,0 +1,19 @@
+// What every form field does when the form loop hands it over: validate the
+// text, store the value in the job settings and write its canonical text back
+// into the field. Selected by field id from one table.
+#pragma once
+
+// Performs the action of the field and returns the key code, 27 for the
+// buttons that close their form. Ids without an action return the key.
+// text is the field's edited text for text and number fields, else null.
+int fieldAction(int fieldId, const char* text, int key);
+
+// The runs behind the three "Execute Calculation" fields (52, 95, 134) are
+// supplied from outside; until one is, Enter on its field does nothing. Null
+// removes a run. False for any other id.
+using RunFunction = void (*)();
+bool setRunAction(int fieldId, RunFunction run);
+
+// Accepts a typed planet year from 1890 to 2090 and, when the planet file name
+// still carries the old year after "plan", renames it with the new year.
+void setPlanetYear(const char* text);

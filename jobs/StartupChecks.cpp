@@ -1,0 +1,66 @@
+#include "jobs/StartupChecks.h"
+
+#include "astro/TheoryStore.h"
+#include "console/DeviceError.h"
+#include "console/FileIO.h"
+#include "forms/MessageBox.h"
+#include "jobs/JobSettings.h"
+
+namespace {
+
+bool folderHolds(const std::string& folder, const char* name) {
+    const std::string path = folder + name;
+    FileHandle* file = openForReading(path.c_str());
+    const bool found = file != nullptr && ioErrorFlag == 0;
+    if (file != nullptr) closeFile(file);
+    // A folder that failed is reported by trying the next one, not by a box.
+    ioErrorFlag = 0;
+    return found;
+}
+
+StartupFailure fail(StartupFailure failure) {
+    const StartupMessage message = startupFailureMessage(failure);
+    showMessageBox(8, 5, message.count, message.lines);
+    return failure;
+}
+
+}  // namespace
+
+StartupMessage startupFailureMessage(StartupFailure failure) {
+    switch (failure) {
+        case StartupFailure::MissingIndexFile:
+            return {2, {"Cannot find PLANETS.NDX !!!", "PLANETS.NDX must be in the same directory as VELORBIS"}};
+        case StartupFailure::MissingTermsFile:
+            return {2, {"Cannot find PLANETS.DAT !!!", "PLANETS.DAT must be in the same directory as VELORBIS"}};
+        case StartupFailure::TheoryInitFailed:
+            return {1, {"An Error has occurred: Cannot initialise Planetary Terms", nullptr}};
+        case StartupFailure::None:
+            break;
+    }
+    return {0, {nullptr, nullptr}};
+}
+
+StartupFailure initJobSettings(int year, int month, int day, const std::vector<std::string>& dataFolders) {
+    resetJobSettings(year, month, day);
+
+    std::vector<const std::string*> withIndex;
+    for (const std::string& folder : dataFolders)
+        if (folderHolds(folder, "PLANETS.NDX")) withIndex.push_back(&folder);
+    if (withIndex.empty()) return fail(StartupFailure::MissingIndexFile);
+
+    const std::string* chosen = nullptr;
+    for (const std::string* folder : withIndex) {
+        if (folderHolds(*folder, "PLANETS.DAT")) {
+            chosen = folder;
+            break;
+        }
+    }
+    if (chosen == nullptr) return fail(StartupFailure::MissingTermsFile);
+
+    initPlanetTheory(chosen->c_str());
+    if (ioErrorFlag == 1) {
+        ioErrorFlag = 0;
+        return fail(StartupFailure::TheoryInitFailed);
+    }
+    return StartupFailure::None;
+}

@@ -1,0 +1,107 @@
+#include "shell/Velorbis.h"
+
+#include <cstdio>
+
+#include "astro/TheoryStore.h"
+#include "console/DeviceError.h"
+#include "console/Screen.h"
+#include "console/SystemDate.h"
+#include "forms/FieldBuffers.h"
+#include "forms/FormLoop.h"
+#include "forms/FormTables.h"
+#include "jobs/DataFolders.h"
+#include "jobs/StartupChecks.h"
+#include "shell/CommandLine.h"
+#include "shell/FieldActionSetup.h"
+#include "shell/TitleScreen.h"
+
+namespace {
+
+// The state a terminal expects from a program that ends early: a fresh text
+// mode, wrap on, the usual cursor.
+void resetScreenForEarlyEnd() {
+    selectTextMode();
+    clearWindow();
+    setAutoWrap(true);
+    setCursorShape(CursorShape::Underline);
+}
+
+void shutdownScreen() {
+    setCursorShape(CursorShape::Underline);
+    setForeground(15);
+    setBackground(0);
+    setTextWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    setAutoWrap(true);
+    clearWindow();
+}
+
+void endProgram(const ShellPlatform& platform) {
+    releaseAllPlanetTheory();
+    releaseFieldBuffers();
+    if (platform.giveBackTerminal) platform.giveBackTerminal();
+}
+
+}  // namespace
+
+const char* installedDataDirectory() { return VELORBIS_DATA_INSTALL_DIR; }
+
+int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
+    const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.request) {
+        case CommandLineRequest::Help:
+            printUsage(stdout, installedDir);
+            return 0;
+        case CommandLineRequest::Version:
+            std::printf("velorbis %s\n", VELORBIS_VERSION);
+            return 0;
+        case CommandLineRequest::Invalid:
+            std::fprintf(stderr, "velorbis: unknown argument '%s'\n\n", commandLine.offending);
+            printUsage(stderr, installedDir);
+            return 2;
+        case CommandLineRequest::Run:
+            break;
+    }
+
+    // Device errors reach criticalErrorHandler through the console's file
+    // layer, which makes the failing call fail; nothing asks the user.
+    ioErrorFlag = 0;
+    if (platform.takeTerminal && !platform.takeTerminal()) {
+        std::fputs("velorbis: standard input and output must be a terminal\n", stderr);
+        return 1;
+    }
+    setAutoWrap(false);
+
+    if (!allocFieldBuffers()) {
+        resetScreenForEarlyEnd();
+        endProgram(platform);
+        std::fputs("velorbis: out of memory\n", stderr);
+        return 1;
+    }
+
+    const SystemDate today = currentSystemDate();
+    const StartupFailure failure =
+        initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
+    if (failure != StartupFailure::None) {
+        resetScreenForEarlyEnd();
+        endProgram(platform);
+        const StartupMessage message = startupFailureMessage(failure);
+        for (int i = 0; i < message.count; ++i) std::fprintf(stderr, "velorbis: %s\n", message.lines[i]);
+        return 1;
+    }
+
+    if (showTitleScreen()) {
+        resetScreenForEarlyEnd();
+        endProgram(platform);
+        return 0;
+    }
+
+    setForeground(15);
+    setBackground(1);
+    installFieldActions();
+    openForm(MainMenu);
+
+    shutdownScreen();
+    endProgram(platform);
+    return 0;
+}

@@ -1,0 +1,18 @@
+// The program from its command line to its end, as one call that returns the
+// exit status, so it runs the same on the terminal and in tests.
+#pragma once
+
+struct ShellPlatform {
+    bool (*takeTerminal)();      // before the first drawing; false: no usable terminal
+    void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
+    const char* installedDataDir;  // last folder searched for the data files
+};
+
+// 0 after a normal end, --help, --version or Esc at the title screen; 1 after
+// a failed start-up check (its message is printed on stderr too, once the
+// terminal is given back) or without a terminal; 2 for an unknown argument.
+// A null takeTerminal or giveBackTerminal is skipped (the console stays as it is).
+int runVelorbis(int argc, char** argv, const ShellPlatform& platform);
+
+// The folder the data files are installed in by `cmake --install`.
+const char* installedDataDirectory();

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "astro/TheoryStore.h"
+#include "console/DeviceError.h"
+#include "console/FileFaults.h"
+#include "console/Headless.h"
+#include "forms/FieldBuffers.h"
+#include "forms/ScreenSupport.h"
+#include "jobs/DataFolderFixture.h"
+#include "jobs/DataFolders.h"
+#include "jobs/JobSettings.h"
+#include "jobs/StartupChecks.h"
+
+namespace {
+
+class StartupChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startHeadlessScreen();
+        ASSERT_TRUE(allocFieldBuffers());
+        ioErrorFlag = 0;
+        setBeforeKeyReadHook([this] { screenAtKey.push_back(captureScreen()); });
+    }
+    void TearDown() override {
+        setBeforeKeyReadHook({});
+        clearFileFaults();
+        releaseAllPlanetTheory();
+        releaseFieldBuffers();
+    }
+
+    StartupFailure start(const std::vector<std::string>& folders) {
+        InFolder inside(work.path());
+        return initJobSettings(2024, 3, 5, folders);
+    }
+
+    TemporaryFolder work;  // the working directory of the check
+    std::vector<ScreenRows> screenAtKey;
+};
+
+TEST_F(StartupChecksTest, MissingIndexFileShowsItsBoxAndStopsThere) {
+    TemporaryFolder other;
+    other.writeTermsFile();
+    work.writeTermsFile();
+    queueKeys({0, 59});  // an extended key dismisses the box, both codes consumed
+    EXPECT_EQ(start({"", other.prefix()}), StartupFailure::MissingIndexFile);
+    EXPECT_EQ(queuedKeyCount(), 0u);
+    ASSERT_EQ(screenAtKey.size(), 2u);
+    const ScreenRows& box = screenAtKey[0];
+    EXPECT_EQ(box[5].substr(7 * 1, 3), "╔");
+    const std::string margin(14, ' ');
+    EXPECT_NE(box[6].find("║" + margin + "Cannot find PLANETS.NDX !!!" + margin + "║"), std::string::npos);
+    EXPECT_NE(box[7].find("║ PLANETS.NDX must be in the same directory as VELORBIS ║"), std::string::npos);
+    // The box is gone afterwards and the job defaults are in place.
+    EXPECT_EQ(captureScreen()[6], std::string(80, ' '));
+    EXPECT_STREQ(planetJob.fileName, "plan2024.str");
+}
+
+TEST_F(StartupChecksTest, MissingTermsFileShowsTheSecondBox) {
+    work.writeIndexFile();
+    queueKeys({13});
+    EXPECT_EQ(start({""}), StartupFailure::MissingTermsFile);
+    ASSERT_EQ(screenAtKey.size(), 1u);
+    EXPECT_NE(screenAtKey[0][6].find("Cannot find PLANETS.DAT !!!"), std::string::npos);
+    EXPECT_NE(screenAtKey[0][7].find("PLANETS.DAT must be in the same directory as VELORBIS"), std::string::npos);
+}
+
+TEST_F(StartupChecksTest, BothFilesMustBeInOneFolder) {
+    TemporaryFolder other;
+    work.writeIndexFile();
+    other.writeTermsFile();
+    queueKeys({13});
+    EXPECT_EQ(start({"", other.prefix()}), StartupFailure::MissingTermsFile);
+}
+
+TEST_F(StartupChecksTest, WorkingDirectoryComesFirstThenTheOtherFolders) {
+    TemporaryFolder second;
+    TemporaryFolder third;
+    second.writeIndexFile();  // incomplete: passed over
+    third.writeDataFiles();
+    EXPECT_EQ(start({"", second.prefix(), third.prefix()}), StartupFailure::None);
+    EXPECT_TRUE(screenAtKey.empty());
+    // The theory reads from the folder that holds both.
+    loadPlanetTheory(3);
+    EXPECT_TRUE(isTheoryLoaded(3));
+    EXPECT_EQ(ioErrorFlag, 0);
+}
+
+TEST_F(StartupChecksTest, FilesInTheWorkingDirectoryNeedNoPrefix) {
+    work.writeDataFiles();
+    TemporaryFolder decoy;
+    EXPECT_EQ(start({"", decoy.prefix()}), StartupFailure::None);
+    InFolder inside(work.path());
+    loadPlanetTheory(0);
+    EXPECT_TRUE(isTheoryLoaded(0));
+}
+
+TEST_F(StartupChecksTest, DeviceErrorWhileOpeningCountsAsMissing) {
+    work.writeDataFiles();
+    injectFileFault(FileOperation::Open, 1, EIO);
+    queueKeys({13});
+    EXPECT_EQ(start({""}), StartupFailure::MissingIndexFile);
+    EXPECT_EQ(ioErrorFlag, 0);  // reported by the box
+}
+
+TEST(DataFolders, WorkingDirectoryThenEnvironmentThenInstalled) {
+    {
+        EnvironmentVariable data("VELORBIS_DATA", "/opt/velorbis-data");
+        EXPECT_EQ(dataFolderSearchList("/usr/share/velorbis"),
+                  (std::vector<std::string>{"", "/opt/velorbis-data/", "/usr/share/velorbis/"}));
+    }
+    {
+        EnvironmentVariable data("VELORBIS_DATA", nullptr);
+        EXPECT_EQ(dataFolderSearchList("/usr/share/velorbis/"), (std::vector<std::string>{"", "/usr/share/velorbis/"}));
+    }
+    {
+        EnvironmentVariable data("VELORBIS_DATA", "");
+        EXPECT_EQ(dataFolderSearchList(nullptr), (std::vector<std::string>{""}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "tools/strdump/AngleText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "runs/Sexagesimal.h"
+
+namespace strtools {
+
+namespace {
+
+// The factors with which the runs stored the angles (12/pi hours and 180/pi degrees per radian).
+constexpr double HOURS_PER_RADIAN = 3.819718634205488;
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
+
+// Levels the runs print in their listings.
+constexpr int RIGHT_ASCENSION_LEVEL = 6;
+constexpr int DECLINATION_LEVEL = 5;
+
+// Beyond this many minutes the value is no sky position; a damaged file shows the stored number instead.
+constexpr double LARGEST_SHOWN_MINUTES = 1e6;
+
+std::string storedNumber(double minutes, const char* unit) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g %s", minutes, unit);
+    return text;
+}
+
+}  // namespace
+
+std::string recordRightAscensionText(const StrRecord& record) {
+    const double minutes = record.rightAscensionMinutes;
+    if (!std::isfinite(minutes) || std::fabs(minutes) > LARGEST_SHOWN_MINUTES) return storedNumber(minutes, "min");
+    return rightAscensionText(minutes / 60.0 / HOURS_PER_RADIAN, RIGHT_ASCENSION_LEVEL);
+}
+
+std::string recordDeclinationText(const StrRecord& record) {
+    const double minutes = record.declinationArcMinutes;
+    if (!std::isfinite(minutes) || std::fabs(minutes) > LARGEST_SHOWN_MINUTES) return storedNumber(minutes, "arcmin");
+    return declinationText(minutes / 60.0 / DEGREES_PER_RADIAN, DECLINATION_LEVEL);
+}
+
+}  // namespace strtools
