@@ -85,6 +85,8 @@ std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]
     return static_cast<std::int16_t>(count);
 }
 
+double roundMagnitude(double magnitude) { return std::floor(magnitude * 10.0 + 0.5) / 10.0; }
+
 RowPosition planetRowPosition(int body, const CalendarDate& date, int observer) {
     const double T = julianCenturies(julianDay(date));
     const double epsilon = body == Pluto ? J2000_OBLIQUITY : meanObliquity(T);
@@ -109,8 +111,7 @@ RowPosition planetRowPosition(int body, const CalendarDate& date, int observer) 
         const double phase = std::acos(2.0 * k - 1.0);
         magnitude = planetMagnitude(static_cast<std::int16_t>(body), helio.radius, geo.radius, phase, ring.deltaU,
                                     ring.b);
-        // Halves go up: -2.25 becomes -2.2.
-        magnitude = std::floor(magnitude * 10.0 + 0.5) / 10.0;
+        magnitude = roundMagnitude(magnitude);
     }
 
     RowPosition position{0.0, 0.0, magnitude};

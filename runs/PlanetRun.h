@@ -52,4 +52,7 @@ void computeMoonRow(PlanetRunState& run);
 RowPosition planetRowPosition(int body, const CalendarDate& date, int observer);
 RowPosition moonRowPosition(const CalendarDate& date);
 
+// A planet's magnitude to one decimal, halves upward: -2.25 gives -2.2.
+double roundMagnitude(double magnitude);
+
 extern const char* const BODY_NAMES[10];

@@ -80,6 +80,17 @@ std::vector<ExpectedRecord> expectedRecords(int year, const int (&schedules)[10]
     return records;
 }
 
+TEST(PlanetMagnitude, roundedToATenthWithHalvesUpward) {
+    const std::pair<double, double> cases[] = {{-2.25, -2.2}, {1.25, 1.3}, {-2.26, -2.3}, {-0.04, -0.0},
+                                               {-0.05, 0.0},  {0.05, 0.1}, {13.849, 13.8}};
+    for (const auto& [in, out] : cases) EXPECT_DOUBLE_EQ(roundMagnitude(in), out) << in;
+    char text[8];
+    std::snprintf(text, sizeof text, "%4.1f", roundMagnitude(-2.25));
+    EXPECT_STREQ(text, "-2.2");
+    std::snprintf(text, sizeof text, "%4.1f", roundMagnitude(1.25));
+    EXPECT_STREQ(text, " 1.3");
+}
+
 class PlanetRun : public RunFolder {};
 
 TEST_F(PlanetRun, defaultScheduleOfAYear) {
