@@ -179,25 +179,18 @@ constexpr bool multiplesFitTables(const Term (&terms)[N]) {
 static_assert(std::size(MOON_LONGITUDE_TERMS) == 60 && multiplesFitTables(MOON_LONGITUDE_TERMS));
 static_assert(std::size(MOON_LATITUDE_TERMS) == 60 && multiplesFitTables(MOON_LATITUDE_TERMS));
 
-// Sines and cosines of the multiples of the four arguments, and the
-// eccentricity factors that every multiple of M carries.
-struct MoonArgumentTables {
-    double sinD[MAX_D + 1], cosD[MAX_D + 1];
-    double sinM[MAX_M + 1], cosM[MAX_M + 1];
-    double sinMp[MAX_MP + 1], cosMp[MAX_MP + 1];
-    double sinF[MAX_F + 1], cosF[MAX_F + 1];
-    double eccentricity[MAX_M + 1];
-
-    template <typename Term>
-    SeriesArgument argument(const Term& t) const {
-        SeriesArgument a;
-        a.add(t.d, sinD, cosD);
-        a.add(t.m, sinM, cosM, eccentricity[t.m < 0 ? -t.m : t.m]);
-        a.add(t.mp, sinMp, cosMp);
-        a.add(t.f, sinF, cosF);
-        return a;
-    }
-};
+// The term's argument m₁D + m₂M + m₃M′ + m₄F; the multiples of M carry the
+// eccentricity factors already.
+template <typename Term>
+SeriesArgument termArgument(const Term& t, const SignedMultiples<MAX_D>& d, const SignedMultiples<MAX_M>& m,
+                            const SignedMultiples<MAX_MP>& mp, const SignedMultiples<MAX_F>& f) {
+    SeriesArgument a;
+    a.add(t.d, d);
+    a.add(t.m, m);
+    a.add(t.mp, mp);
+    a.add(t.f, f);
+    return a;
+}
 
 }  // namespace
 
@@ -209,30 +202,28 @@ void moonPosition(double T, SphericalCoord& out) {
     const double A2 = (53.09 + 479264.29 * T) * DEGREE_TO_RAD;
     const double A3 = (313.45 + 481266.484 * T) * DEGREE_TO_RAD;
 
-    MoonArgumentTables tables;
-    multipleAngleSinCos(D, MAX_D, tables.sinD, tables.cosD);
-    multipleAngleSinCos(M, MAX_M, tables.sinM, tables.cosM);
-    multipleAngleSinCos(Mp, MAX_MP, tables.sinMp, tables.cosMp);
-    multipleAngleSinCos(F, MAX_F, tables.sinF, tables.cosF);
-    tables.eccentricity[0] = 1.0;
-    tables.eccentricity[1] = E;
-    tables.eccentricity[2] = E * E;
+    const SignedMultiples<MAX_D> multD(D);
+    SignedMultiples<MAX_M> multM(M);
+    const SignedMultiples<MAX_MP> multMp(Mp);
+    const SignedMultiples<MAX_F> multF(F);
+    const double eccentricity[MAX_M + 1] = {1.0, E, E * E};
+    multM.scale(eccentricity);
 
     double sumL = 0.0;
     double sumB = 0.0;
     double sumR = 0.0;
     for (const MoonLongitudeTerm& t : MOON_LONGITUDE_TERMS) {
-        const SeriesArgument a = tables.argument(t);
+        const SeriesArgument a = termArgument(t, multD, multM, multMp, multF);
         sumL += t.longitude * a.sine;
         sumR += t.distance * a.cosine;
     }
     for (const MoonLatitudeTerm& t : MOON_LATITUDE_TERMS) {
-        sumB += t.latitude * tables.argument(t).sine;
+        sumB += t.latitude * termArgument(t, multD, multM, multMp, multF).sine;
     }
 
     const double sinA1 = std::sin(A1);
     sumL += 3958.0 * sinA1 + 1962.0 * std::sin(Lp - F) + 318.0 * std::sin(A2);
-    sumB += -2235.0 * std::sin(Lp) + 382.0 * std::sin(A3) + 350.0 * sinA1 * tables.cosF[1] +
+    sumB += -2235.0 * std::sin(Lp) + 382.0 * std::sin(A3) + 350.0 * sinA1 * multF.cosine(1) +
             127.0 * std::sin(Lp - Mp) - 115.0 * std::sin(Lp + Mp);
 
     double lambda = Lp + sumL * MICRODEGREE_TO_RAD;

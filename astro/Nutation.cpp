@@ -119,25 +119,20 @@ double argument(const double* coefficients, double T) {
 }  // namespace
 
 double nutation(double T) {
-    double sinMp[MAX_MOON_ANOMALY + 1], cosMp[MAX_MOON_ANOMALY + 1];
-    double sinM[MAX_SUN_ANOMALY + 1], cosM[MAX_SUN_ANOMALY + 1];
-    double sinF[MAX_LATITUDE_ARGUMENT + 1], cosF[MAX_LATITUDE_ARGUMENT + 1];
-    double sinD[MAX_ELONGATION + 1], cosD[MAX_ELONGATION + 1];
-    double sinO[MAX_NODE + 1], cosO[MAX_NODE + 1];
-    multipleAngleSinCos(argument(MOON_ANOMALY, T), MAX_MOON_ANOMALY, sinMp, cosMp);
-    multipleAngleSinCos(argument(SUN_ANOMALY, T), MAX_SUN_ANOMALY, sinM, cosM);
-    multipleAngleSinCos(argument(LATITUDE_ARGUMENT, T), MAX_LATITUDE_ARGUMENT, sinF, cosF);
-    multipleAngleSinCos(argument(ELONGATION, T), MAX_ELONGATION, sinD, cosD);
-    multipleAngleSinCos(argument(NODE, T), MAX_NODE, sinO, cosO);
+    const SignedMultiples<MAX_MOON_ANOMALY> moonAnomaly(argument(MOON_ANOMALY, T));
+    const SignedMultiples<MAX_SUN_ANOMALY> sunAnomaly(argument(SUN_ANOMALY, T));
+    const SignedMultiples<MAX_LATITUDE_ARGUMENT> latitudeArgument(argument(LATITUDE_ARGUMENT, T));
+    const SignedMultiples<MAX_ELONGATION> elongation(argument(ELONGATION, T));
+    const SignedMultiples<MAX_NODE> node(argument(NODE, T));
 
-    double dpsi = (-17.1996 - 0.01742 * T) * sinO[1];
+    double dpsi = (-17.1996 - 0.01742 * T) * node.sine(1);
     for (const NutationTerm& t : NUTATION_TERMS) {
         SeriesArgument a;
-        a.add(t.moonAnomaly, sinMp, cosMp);
-        a.add(t.sunAnomaly, sinM, cosM);
-        a.add(t.latitudeArgument, sinF, cosF);
-        a.add(t.elongation, sinD, cosD);
-        a.add(t.node, sinO, cosO);
+        a.add(t.moonAnomaly, moonAnomaly);
+        a.add(t.sunAnomaly, sunAnomaly);
+        a.add(t.latitudeArgument, latitudeArgument);
+        a.add(t.elongation, elongation);
+        a.add(t.node, node);
         double amplitude = t.coefficient * 0.0001;
         if (t.rate != 0) {
             amplitude += t.rate * 0.00001 * T;

@@ -89,21 +89,18 @@ void plutoPosition(double T, SphericalCoord& out) {
     const double S = (50.08 + 1222.1138 * T) * DEGREE_TO_RAD;
     const double P = (238.96 + 144.96 * T) * DEGREE_TO_RAD;
 
-    double sinJ[MAX_J + 1], cosJ[MAX_J + 1];
-    double sinS[MAX_S + 1], cosS[MAX_S + 1];
-    double sinP[MAX_P + 1], cosP[MAX_P + 1];
-    multipleAngleSinCos(J, MAX_J, sinJ, cosJ);
-    multipleAngleSinCos(S, MAX_S, sinS, cosS);
-    multipleAngleSinCos(P, MAX_P, sinP, cosP);
+    const SignedMultiples<MAX_J> multJ(J);
+    const SignedMultiples<MAX_S> multS(S);
+    const SignedMultiples<MAX_P> multP(P);
 
     double sumL = 0.0;
     double sumB = 0.0;
     double sumR = 0.0;
     for (const PlutoTerm& t : PLUTO_TERMS) {
         SeriesArgument a;
-        a.add(t.i, sinJ, cosJ);
-        a.add(t.j, sinS, cosS);
-        a.add(t.k, sinP, cosP);
+        a.add(t.i, multJ);
+        a.add(t.j, multS);
+        a.add(t.k, multP);
         sumL += t.lonSin * a.sine + t.lonCos * a.cosine;
         sumB += t.latSin * a.sine + t.latCos * a.cosine;
         sumR += t.radSin * a.sine + t.radCos * a.cosine;

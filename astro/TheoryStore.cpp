@@ -93,6 +93,8 @@ std::unique_ptr<TheoryTerm[]> readRecord(FileHandle* indexFile, FileHandle* term
 
 }  // namespace
 
+const char* planetTheoryPrefix() { return store.prefix.c_str(); }
+
 void initPlanetTheory(const char* prefix) {
     // The blocks are always owned, so dropping them here cannot free
     // anything twice, and a second start of the store leaks nothing.

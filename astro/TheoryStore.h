@@ -40,6 +40,10 @@ struct TheoryTerm {
 // A non-empty prefix ends with the directory separator.
 void initPlanetTheory(const char* prefix);
 
+// The prefix the theory files are read with now ("" for the working
+// directory), so that a writer can refuse to overwrite the files in use.
+const char* planetTheoryPrefix();
+
 // Reads the index entry and the terms of one record (0..8; other numbers are
 // ignored). A record that cannot be loaded (a file missing, no memory, a
 // malformed or short file) stays unloaded and sets ioErrorFlag. A record that

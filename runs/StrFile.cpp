@@ -1,7 +1,15 @@
 #include "runs/StrFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cctype>
 #include <cstring>
+
+#include "astro/TheoryStore.h"
+#include "console/DeviceError.h"
+#include "console/FileIO.h"
 
 namespace {
 
@@ -134,4 +142,104 @@ std::array<std::uint8_t, STR_CLOSING_BYTES> encodeStrClosing() {
     ByteWriter out(bytes.data(), bytes.size());
     out.int16(6, 1);  // the doubles at 8 and 16 and the other int16s are zero
     return bytes;
+}
+
+// ------------------------------------------------------------------ writing
+
+namespace {
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string baseName(const std::string& hostName) {
+    const std::size_t slash = hostName.rfind('/');
+    return slash == std::string::npos ? hostName : hostName.substr(slash + 1);
+}
+
+// An existing target that this process could not have replaced by opening it
+// for writing (a folder, a read-only file) is refused before any work is done,
+// as creating it in place would have been.
+bool existingTargetRefused(const std::string& hostName) {
+    struct stat info {};
+    if (stat(hostName.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) || access(hostName.c_str(), W_OK) != 0;
+}
+
+bool refuse() {
+    ioErrorFlag = 1;
+    return false;
+}
+
+}  // namespace
+
+bool isTheoryFileName(const char* name) {
+    static const char* const THEORY_FILES[] = {"PLANETS.NDX", "PLANETS.DAT"};
+    const std::string host = hostPath(name);
+    const std::string prefix = planetTheoryPrefix();
+    for (const char* theoryFile : THEORY_FILES) {
+        // A file of that name in any folder would be taken for the theory by
+        // the next start that looks there; none can be a position file.
+        if (equalsIgnoringCase(baseName(host), theoryFile)) return true;
+        if (sameFile(name, theoryFile) || sameFile(name, (prefix + theoryFile).c_str())) return true;
+    }
+    return false;
+}
+
+bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
+                    std::int16_t recordCount) {
+    out = StrOutput{};
+    if (ioErrorFlag == 1 || path == nullptr || *path == '\0') return refuse();
+    if (isTheoryFileName(path) || existingTargetRefused(hostPath(path))) return refuse();
+    out.finalName = path;
+    out.file = openTemporaryBeside(path, out.temporaryName);
+    if (out.file == nullptr) {
+        out = StrOutput{};
+        return refuse();
+    }
+    const auto header = encodeStrHeader(lines, recordCount);
+    if (!writeBlock(out.file, header.data(), header.size())) {
+        discardStrFile(out);
+        return refuse();
+    }
+    return true;
+}
+
+bool writeStrRecord(StrOutput& out, const PositionRecord& record) {
+    if (out.file == nullptr) return refuse();
+    const auto bytes = encodePositionRecord(record);
+    if (writeBlock(out.file, bytes.data(), bytes.size())) return true;
+    // A file with a record missing is of no use to anyone: it goes at once.
+    discardStrFile(out);
+    return refuse();
+}
+
+bool writeStrClosing(StrOutput& out) {
+    if (out.file == nullptr) return refuse();
+    const auto closing = encodeStrClosing();
+    const bool written = writeBlock(out.file, closing.data(), closing.size());
+    // The close is where a full disc may show last: its result counts too.
+    const bool closed = closeFile(out.file);
+    out.file = nullptr;
+    if (!written || !closed || !renameFile(out.temporaryName.c_str(), out.finalName.c_str())) {
+        discardStrFile(out);
+        return refuse();
+    }
+    out = StrOutput{};
+    return true;
+}
+
+void discardStrFile(StrOutput& out) {
+    if (out.file != nullptr) {
+        // Its own failure changes nothing: the file goes anyway.
+        const std::int16_t flag = ioErrorFlag;
+        closeFile(out.file);
+        ioErrorFlag = flag;
+    }
+    if (!out.temporaryName.empty()) deleteFile(out.temporaryName.c_str());
+    out = StrOutput{};
 }

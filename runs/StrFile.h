@@ -64,3 +64,42 @@ std::array<std::uint8_t, STR_HEADER_BYTES> encodeStrHeader(const char* const lin
                                                            std::int16_t recordCount);
 std::array<std::uint8_t, STR_RECORD_BYTES> encodePositionRecord(const PositionRecord& record);
 std::array<std::uint8_t, STR_CLOSING_BYTES> encodeStrClosing();
+
+// --- Writing a file ---
+//
+// A file is written under a temporary name in the target's folder and renamed
+// onto the chosen name only once it is complete and closed, so that an abort,
+// a failure or the program being ended never destroys an existing file of
+// that name and never leaves a partial one. Every failure sets ioErrorFlag;
+// the caller reports it and resets the flag.
+
+struct FileHandle;
+
+struct StrOutput {
+    FileHandle* file = nullptr;
+    std::string finalName;      // as the user gave it
+    std::string temporaryName;  // host path of the file being written
+};
+
+// Whether a name leads to PLANETS.NDX or PLANETS.DAT: those in use by the
+// theory store, those of the working directory, or any file of either name.
+bool isTheoryFileName(const char* name);
+
+// Creates the temporary file and writes the header. Fails, writing nothing and
+// setting ioErrorFlag, when ioErrorFlag is 1 already, when the name leads to a
+// theory file or to an existing file that may not be written, or when the
+// folder takes no new file.
+bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
+                    std::int16_t recordCount);
+
+// Appends one record with one 72-byte write. A failed write removes the file
+// at once; later writes then fail too.
+bool writeStrRecord(StrOutput& out, const PositionRecord& record);
+
+// Writes the closing block, closes the file and puts it in place under its
+// name. On any failure the temporary file is removed: no incomplete file is
+// ever left, and a file that had the name before is kept.
+bool writeStrClosing(StrOutput& out);
+
+// Closes and removes the file being written (abort or failure).
+void discardStrFile(StrOutput& out);

@@ -19,7 +19,7 @@ const char* const ACKNOWLEDGEMENT_LINES[] = {
     "The methods for the Moon, Pluto, nutation, precession, orbits and",
     "magnitudes follow Jean Meeus, \"Astronomical Algorithms\" (Willmann-Bell).",
     "",
-    "VELORBIS for Linux, version " VELORBIS_VERSION,
+    "VELORBIS for Linux",
 };
 
 const char* const PROMPT_LINES[] = {"Press any key to continue or Esc to stop"};

@@ -45,6 +45,7 @@ constexpr JdCase JD_CASES[] = {
 };
 
 void PrintTo(const JdCase& c, std::ostream* os) {
+    os->precision(12);
     *os << c.year << "-" << c.month << "-" << c.day << " -> " << c.jd;
 }
 

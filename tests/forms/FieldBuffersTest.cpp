@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
@@ -90,6 +92,10 @@ struct RealCase {
     double stored;
 };
 
+std::ostream& operator<<(std::ostream& out, const RealCase& c) {
+    return out << "field " << c.id << " value " << c.value << " -> " << c.shown;
+}
+
 class SetFieldRealTest : public FieldBuffersTest, public ::testing::WithParamInterface<RealCase> {};
 
 TEST_P(SetFieldRealTest, StoredValueIsTheShownText) {
@@ -111,6 +117,10 @@ struct FormatCase {
     int width;
     const char* text;
 };
+
+std::ostream& operator<<(std::ostream& out, const FormatCase& c) {
+    return out << c.value << " width " << c.width << " -> " << c.text;
+}
 
 class FormatRealTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -139,6 +149,8 @@ struct ParseCase {
     double real;
     long integer;
 };
+
+std::ostream& operator<<(std::ostream& out, const ParseCase& c) { return out << "\"" << c.text << "\""; }
 
 class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
 

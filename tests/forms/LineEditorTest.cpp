@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ struct EditCase {
     int result;
     const char* screen;  // the field's cells at the end
 };
+
+std::ostream& operator<<(std::ostream& out, const EditCase& c) { return out << c.name; }
 
 class LineEditorTest : public ::testing::TestWithParam<EditCase> {
 protected:

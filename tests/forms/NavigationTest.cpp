@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "forms/FieldBuffers.h"
@@ -28,6 +30,8 @@ struct OrderCase {
     int form;
     std::vector<int> nextOrder;
 };
+
+std::ostream& operator<<(std::ostream& out, const OrderCase& c) { return out << "form " << c.form; }
 
 class NextOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
@@ -60,6 +64,10 @@ struct MoveCase {
     NavDirection direction;
     int to;
 };
+
+std::ostream& operator<<(std::ostream& out, const MoveCase& c) {
+    return out << c.from << " direction " << c.direction << " -> " << c.to;
+}
 
 class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ struct JunctionCase {
     const char* expected;  // one glyph
 };
 
+std::ostream& operator<<(std::ostream& out, const JunctionCase& c) { return out << c.name; }
+
 class PanelJunctionTest : public PanelTest, public ::testing::WithParamInterface<JunctionCase> {};
 
 TEST_P(PanelJunctionTest, JoinsWithExistingFrames) {
@@ -103,6 +107,10 @@ struct CentringCase {
     int length;
     int expectedColumn;  // interior column of the first character
 };
+
+std::ostream& operator<<(std::ostream& out, const CentringCase& c) {
+    return out << "width " << c.interiorWidth << " length " << c.length;
+}
 
 class CentringTest : public PanelTest, public ::testing::WithParamInterface<CentringCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
@@ -57,6 +59,10 @@ struct RealCase {
     const char* shownAfter;  // null: rejected, the field keeps its text
 };
 
+std::ostream& operator<<(std::ostream& out, const RealCase& c) {
+    return out << "field " << c.id << " typed \"" << c.typed << "\" -> " << (c.shownAfter ? c.shownAfter : "rejected");
+}
+
 class RealFieldTest : public FieldActionsTest, public ::testing::WithParamInterface<RealCase> {};
 
 TEST_P(RealFieldTest, AcceptsOnlyItsRangeAndStoresWhatIsShown) {
@@ -104,6 +110,10 @@ struct MirrorCase {
     int otherField;
 };
 
+std::ostream& operator<<(std::ostream& out, const MirrorCase& c) {
+    return out << c.typedIn << " shown in " << c.otherField;
+}
+
 class SharedSettingTest : public FieldActionsTest, public ::testing::WithParamInterface<MirrorCase> {};
 
 TEST_P(SharedSettingTest, BothFormsShowTheValue) {
@@ -123,6 +133,10 @@ struct YearCase {
     const char* typed;
     int expected;  // -1: rejected
 };
+
+std::ostream& operator<<(std::ostream& out, const YearCase& c) {
+    return out << "field " << c.id << " typed \"" << c.typed << "\" -> " << c.expected;
+}
 
 class YearFieldTest : public FieldActionsTest, public ::testing::WithParamInterface<YearCase> {};
 
@@ -166,6 +180,10 @@ struct PlanetYearCase {
     int year;
     const char* fileAfter;
 };
+
+std::ostream& operator<<(std::ostream& out, const PlanetYearCase& c) {
+    return out << c.fileBefore << " typed \"" << c.typed << "\" -> " << c.fileAfter;
+}
 
 class PlanetYearTest : public FieldActionsTest, public ::testing::WithParamInterface<PlanetYearCase> {};
 
@@ -281,6 +299,10 @@ struct FileNameCase {
     const char* typed;
     const char* result;  // from the name "Comet.str"
 };
+
+std::ostream& operator<<(std::ostream& out, const FileNameCase& c) {
+    return out << "\"" << c.typed << "\" -> " << c.result;
+}
 
 class NormaliseFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "forms/FieldBuffers.h"
@@ -17,6 +19,10 @@ struct DateCase {
     const char* monthText;
     const char* dayText;
 };
+
+std::ostream& operator<<(std::ostream& out, const DateCase& c) {
+    return out << c.year << "-" << c.month << "-" << c.day;
+}
 
 class JobDefaultsTest : public ::testing::TestWithParam<DateCase> {
 protected:

@@ -1,0 +1,59 @@
+#include "astro/Geocentric.h"
+
+#include <cmath>
+
+#include "astro/Constants.h"
+#include "astro/Numeric.h"
+#include "astro/TheoryPosition.h"
+
+void eclipticToEquatorial(double lambda, double beta, double epsilon, double& ra, double& dec) {
+    const double sinEps = std::sin(epsilon);
+    const double cosEps = std::cos(epsilon);
+    const double sinLam = std::sin(lambda);
+    const double cosLam = std::cos(lambda);
+    const double sinBet = std::sin(beta);
+    const double cosBet = std::cos(beta);
+    double alpha = std::atan2(cosBet * sinLam * cosEps - sinBet * sinEps, cosBet * cosLam);
+    if (alpha < 0.0) {
+        alpha += TWO_PI;
+    }
+    ra = alpha;
+    dec = std::asin(sinBet * cosEps + cosBet * sinEps * sinLam);
+}
+
+void geocentricFromSpherical(const SphericalCoord& body, const SphericalCoord& observer,
+                             SphericalCoord& out) {
+    RectCoord b{};
+    RectCoord o{};
+    sphericalToRect(body, b);
+    sphericalToRect(observer, o);
+    const RectCoord d{b.x - o.x, b.y - o.y, b.z - o.z};
+    rectToSpherical(d, out);
+}
+
+void geocentricFromRect(const RectCoord& body, const RectCoord& sun, SphericalCoord& out) {
+    const double xi = body.x + sun.x;
+    const double eta = body.y + sun.y;
+    const double zeta = body.z + sun.z;
+    const double delta = std::sqrt(xi * xi + eta * eta + zeta * zeta);
+    out.longitude = normalizeAngle(std::atan2(eta, xi));
+    out.latitude = std::asin(zeta / delta);
+    out.radius = delta;
+}
+
+void vsopEclipticToFk5(const RectCoord& e, RectCoord& q) {
+    // The published VSOP87-to-FK5 rotation at J2000.0; it already contains
+    // the J2000.0 obliquity, so no separate obliquity enters here.
+    const double x = e.x + 0.000000440360 * e.y - 0.000000190919 * e.z;
+    const double y = -0.000000479966 * e.x + 0.917482137087 * e.y - 0.397776982902 * e.z;
+    const double z = 0.397776982902 * e.y + 0.917482137087 * e.z;
+    q = RectCoord{x, y, z};
+}
+
+void sunRectJ2000(double T, RectCoord& out) {
+    SphericalCoord sun{};
+    geocentricSun(T, 0, sun);
+    RectCoord ecliptic{};
+    sphericalToRect(sun, ecliptic);
+    vsopEclipticToFk5(ecliptic, out);
+}

@@ -1,0 +1,66 @@
+#include "runs/ListingSink.h"
+
+#include <string>
+
+#include "console/CodePage437.h"
+#include "console/Keyboard.h"
+#include "console/Screen.h"
+#include "forms/MessageBox.h"
+#include "forms/Panel.h"
+
+namespace {
+
+constexpr int ESC = 27;
+constexpr int YELLOW = 14;
+constexpr int BLUE = 1;
+constexpr int WHITE = 15;
+
+}  // namespace
+
+void ScreenListing::begin(const char* panelLine) {
+    // The two frames share row 5, which becomes the tee junctions between them.
+    drawPanel(1, 5, 80, 25, YELLOW, BLUE);
+    drawPanel(1, 1, 80, 5, YELLOW, BLUE);
+    setForeground(WHITE);
+    writeCentredLines(1, 1, 80, 5, 1, &panelLine);
+    setTextWindow(2, 6, 79, 24);
+}
+
+void ScreenListing::write(std::string_view text) { consolePuts(std::string(text).c_str()); }
+
+bool ScreenListing::abortRequested() {
+    if (!keyWaiting()) return false;
+    const int key = readKey();
+    if (key == 0) {
+        readKey();
+        return false;
+    }
+    return key == ESC;
+}
+
+void ScreenListing::message(int left, int top, int count, const char* const* lines) {
+    showMessageBox(left, top, count, lines);
+}
+
+// A scripted run has no upper panel, and its Esc line would be wrong there.
+void PlainTextListing::begin(const char*) {}
+
+void PlainTextListing::write(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        // At the start of a line "\r" changes nothing; the runs only use it
+        // there, right after "\n".
+        if (c == '\r') continue;
+        if (c == '\n') {
+            out += '\n';
+            continue;
+        }
+        appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    listing_ << out;
+}
+
+void PlainTextListing::message(int, int, int count, const char* const* lines) {
+    for (int i = 0; i < count; ++i) messages_ << lines[i] << (i + 1 < count ? " " : "\n");
+}

@@ -1,0 +1,48 @@
+// Where a run shows its listing, looks for Esc and reports how it ended: the
+// screen of the interactive program, or a plain-text stream for scripted runs.
+// The runs compute and write their files the same way through either.
+#pragma once
+
+#include <cstdio>
+#include <ostream>
+#include <string_view>
+
+class ListingSink {
+public:
+    virtual ~ListingSink() = default;
+
+    // The run starts listing; panelLine is the line of its upper panel.
+    virtual void begin(const char* panelLine) = 0;
+    // Listing text in code page 437; "\n" moves one line down in the same
+    // column, "\r" back to the first column.
+    virtual void write(std::string_view text) = 0;
+    // Polled after every row: true when the user asks to abort.
+    virtual bool abortRequested() = 0;
+    // A closing message with its box position on the screen.
+    virtual void message(int left, int top, int count, const char* const* lines) = 0;
+};
+
+// The text window of the two-panel run screen; Esc aborts, any other key
+// (an extended key whole) is dropped; messages are message boxes.
+class ScreenListing final : public ListingSink {
+public:
+    void begin(const char* panelLine) override;
+    void write(std::string_view text) override;
+    bool abortRequested() override;
+    void message(int left, int top, int count, const char* const* lines) override;
+};
+
+// UTF-8 text (the degree sign as °) to a stream, one listing line a line;
+// messages go to their own stream. Never aborts.
+class PlainTextListing final : public ListingSink {
+public:
+    PlainTextListing(std::ostream& listing, std::ostream& messages) : listing_(listing), messages_(messages) {}
+    void begin(const char* panelLine) override;
+    void write(std::string_view text) override;
+    bool abortRequested() override { return false; }
+    void message(int left, int top, int count, const char* const* lines) override;
+
+private:
+    std::ostream& listing_;
+    std::ostream& messages_;
+};

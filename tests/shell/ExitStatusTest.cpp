@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+#include "shell/ShellSupport.h"
+
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStderr;
+using ::testing::internal::GetCapturedStdout;
+
+int terminalTaken = 0;
+bool takeTerminalForTest() {
+    ++terminalTaken;
+    return true;
+}
+void giveBackTerminalForTest() { std::fputs("<terminal given back>\n", stderr); }
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* inStdout;  // "" for nothing
+    const char* inStderr;
+};
+
+std::ostream& operator<<(std::ostream& out, const OptionCase& c) { return out << c.name; }
+
+class OptionTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTest, AnswersWithoutTakingTheTerminal) {
+    const OptionCase& c = GetParam();
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "velorbis");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    terminalTaken = 0;
+    const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, "/usr/share/velorbis"};
+
+    CaptureStdout();
+    CaptureStderr();
+    const int status = runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform);
+    const std::string out = GetCapturedStdout();
+    const std::string err = GetCapturedStderr();
+
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(terminalTaken, 0);
+    if (*c.inStdout) EXPECT_NE(out.find(c.inStdout), std::string::npos) << out;
+    else EXPECT_EQ(out, "");
+    if (*c.inStderr) EXPECT_NE(err.find(c.inStderr), std::string::npos) << err;
+    else EXPECT_EQ(err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionTest,
+    ::testing::Values(OptionCase{"help", {"--help"}, 0, "PLANETS.NDX and PLANETS.DAT", ""},
+                      OptionCase{"helpShort", {"-h"}, 0, "Usage: velorbis", ""},
+                      OptionCase{"helpNamesTheFolders", {"--help"}, 0, "VELORBIS_DATA, then in /usr/share/velorbis.", ""},
+                      OptionCase{"version", {"--version"}, 0, "velorbis ", ""},
+                      OptionCase{"unknownOption", {"--bogus"}, 2, "", "Usage: velorbis"},
+                      OptionCase{"unknownNamed", {"--bogus"}, 2, "", "'--bogus'"},
+                      OptionCase{"argument", {"file.str"}, 2, "", "Usage: velorbis"},
+                      OptionCase{"unknownAfterHelp", {"--help", "-x"}, 2, "", "'-x'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Version, IsTheProjectVersion) {
+    char name[] = "velorbis";
+    char option[] = "--version";
+    char* argv[] = {name, option, nullptr};
+    CaptureStdout();
+    EXPECT_EQ(runVelorbis(2, argv, ShellPlatform{nullptr, nullptr, ""}), 0);
+    const std::string out = GetCapturedStdout();
+    EXPECT_TRUE(out.rfind("velorbis ", 0) == 0) << out;
+    EXPECT_NE(out.find_first_of("0123456789"), std::string::npos) << out;
+}
+
+class StartupFailureTest : public ShellTest {};
+
+TEST_F(StartupFailureTest, MissingIndexFileShowsItsBoxThenEndsWithStatusOneAndSaysWhy) {
+    work.writeTermsFile();
+    const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, installed.path().c_str()};
+    char name[] = "velorbis";
+    char* argv[] = {name, nullptr};
+    queueKeys({ENTER});
+    CaptureStderr();
+    int status;
+    {
+        InFolder inside(work.path());
+        EnvironmentVariable noData("VELORBIS_DATA", nullptr);
+        status = runVelorbis(1, argv, platform);
+    }
+    const std::string err = GetCapturedStderr();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(queuedKeyCount(), 0u);
+    ASSERT_EQ(screens.size(), 1u);  // the box's key; no title screen follows
+    EXPECT_EQ(screens[0][5].substr(7 * 1, 3), "╔");
+    EXPECT_NE(screens[0][6].find("Cannot find PLANETS.NDX !!!"), std::string::npos);
+    EXPECT_NE(screens[0][7].find("PLANETS.NDX must be in the same directory as VELORBIS"), std::string::npos);
+    // The message comes after the terminal is given back, so the user sees it.
+    const std::size_t givenBack = err.find("<terminal given back>");
+    const std::size_t message = err.find("Cannot find PLANETS.NDX !!!");
+    ASSERT_NE(givenBack, std::string::npos);
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_LT(givenBack, message);
+    EXPECT_NE(err.find("PLANETS.NDX must be in the same directory as VELORBIS"), std::string::npos);
+    EXPECT_EQ(err.find("PLANETS.DAT"), std::string::npos);
+}
+
+TEST_F(StartupFailureTest, MissingTermsFileEndsWithStatusOne) {
+    work.writeIndexFile();
+    CaptureStderr();
+    EXPECT_EQ(run({ENTER}), 1);
+    const std::string err = GetCapturedStderr();
+    EXPECT_NE(err.find("Cannot find PLANETS.DAT !!!"), std::string::npos);
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_NE(screens[0][6].find("Cannot find PLANETS.DAT !!!"), std::string::npos);
+}
+
+struct FolderCase {
+    const char* name;
+    bool inWork, inEnvironment, inInstalled;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const FolderCase& c) { return out << c.name; }
+
+class DataFolderTest : public ShellTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(DataFolderTest, FilesAreFoundInAnyOfTheFolders) {
+    const FolderCase& c = GetParam();
+    TemporaryFolder environment;
+    if (c.inWork) work.writeDataFiles();
+    if (c.inEnvironment) environment.writeDataFiles();
+    if (c.inInstalled) installed.writeDataFiles();
+    dataFolder = environment.path();
+    CaptureStderr();
+    const int status = run({ESC, ENTER});  // Esc ends at the title; Enter closes a box
+    GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    ASSERT_FALSE(screens.empty());
+    const bool titleShown = screens[0][22].find("Press any key to continue or Esc to stop") != std::string::npos;
+    EXPECT_EQ(titleShown, c.status == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DataFolderTest,
+                         ::testing::Values(FolderCase{"workingDirectory", true, false, false, 0},
+                                           FolderCase{"environment", false, true, false, 0},
+                                           FolderCase{"installed", false, false, true, 0},
+                                           FolderCase{"nowhere", false, false, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

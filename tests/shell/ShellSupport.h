@@ -1,0 +1,56 @@
+// Running the whole program in-process on the headless console.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/Headless.h"
+#include "console/SystemDate.h"
+#include "forms/ScreenSupport.h"
+#include "jobs/DataFolderFixture.h"
+#include "shell/Velorbis.h"
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startHeadlessScreen();
+        setSystemDateOverride(SystemDate{2024, 3, 5});
+        setBeforeKeyReadHook([this] { screens.push_back(captureScreen()); });
+    }
+    void TearDown() override {
+        setBeforeKeyReadHook({});
+        setSystemDateOverride(std::nullopt);
+    }
+
+    // Runs velorbis with the arguments in the working folder, keys scripted;
+    // the installed data folder is an empty one so nothing outside the test
+    // is found.
+    int run(const std::vector<int>& keys, std::vector<std::string> arguments = {}) {
+        InFolder inside(work.path());
+        EnvironmentVariable noDataFolder("VELORBIS_DATA", dataFolder.empty() ? nullptr : dataFolder.c_str());
+        queueKeys(keys);
+        arguments.insert(arguments.begin(), "velorbis");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const ShellPlatform platform{nullptr, nullptr, installed.path().c_str()};
+        return runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform);
+    }
+
+    TemporaryFolder work;       // the working directory
+    TemporaryFolder installed;  // stands for share/velorbis
+    std::string dataFolder;     // VELORBIS_DATA, unset when empty
+    std::vector<ScreenRows> screens;  // the screen at every key read
+};
+
+inline void expectScreen(const ScreenRows& actual, const ScreenRows& expected, const char* what) {
+    for (int row = 1; row <= SCREEN_ROWS; ++row) EXPECT_EQ(actual[row], expected[row]) << what << ", row " << row;
+}
+
+// Keys
+constexpr int TAB = 9;
+constexpr int ENTER = 13;
+constexpr int ESC = 27;
+constexpr int SPACE = 32;
