@@ -1,0 +1,13 @@
+// The three runs from the command line, without the screen: the interactive
+// runs' own code with a plain-text listing in place of the run screen.
+#pragma once
+
+#include "shell/CommandLine.h"
+
+// Sets the jobs to their defaults for today, finds the data files, applies
+// the command's settings through the forms' field actions and runs. The
+// listing goes to standard output, then one line naming the file and the
+// number of positions (nothing with -q); failures go to standard error.
+// Returns the exit status: 0 done, 1 the data files or the output file
+// failed, 2 nothing to calculate.
+int runScripted(const CommandLine& command, const char* installedDataDir);
