@@ -28,12 +28,6 @@ std::vector<std::string> lines(const std::string& text) {
     return all;
 }
 
-std::string trimmed(const std::string& text) {
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 std::string labelOf(const std::string& file, int record) {
     return std::string(file.c_str() + STR_HEADER + STR_RECORD * static_cast<std::size_t>(record));
 }
