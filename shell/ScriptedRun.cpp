@@ -1,5 +1,6 @@
 #include "shell/ScriptedRun.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -26,6 +27,44 @@ const char* commandName(CommandKind kind) {
         default: return "comet";
     }
 }
+
+// The plain-text listing, with one difference: once standard output takes
+// no more (a pipe whose reader has gone, a full disc) the run stops as it
+// would on Esc, so its file is discarded rather than completed unseen.
+class ScriptedListing final : public ListingSink {
+public:
+    ScriptedListing(std::ostream& listing, std::ostream& messages, bool watched)
+        : text_(listing, messages), listing_(listing), watched_(watched) {}
+    void begin(const char* panelLine) override { text_.begin(panelLine); }
+    void write(std::string_view text) override { text_.write(text); }
+    bool abortRequested() override { return watched_ && listing_.fail(); }
+    void message(int left, int top, int count, const char* const* lines) override {
+        text_.message(left, top, count, lines);
+    }
+
+private:
+    PlainTextListing text_;
+    std::ostream& listing_;
+    bool watched_;
+};
+
+// A closed pipe on standard output must fail the write, not end the
+// program: a signal would leave the half-written temporary file behind.
+class SigpipeIgnored {
+public:
+    SigpipeIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &previous_);
+    }
+    ~SigpipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+    SigpipeIgnored(const SigpipeIgnored&) = delete;
+    SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
 
 struct ScriptedOutcome {
     RunOutcome outcome;
@@ -78,7 +117,8 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
     std::ostringstream closingBoxes;
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
-    PlainTextListing listing(out, closingBoxes);
+    SigpipeIgnored sigpipeIgnored;
+    ScriptedListing listing(out, closingBoxes, !command.quiet);
     const ScriptedOutcome result = runCommand(command.kind, listing);
     releaseAllPlanetTheory();
     releaseFieldBuffers();
@@ -87,12 +127,22 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
         case RunOutcome::Completed:
             out << result.positions << " positions saved to " << result.fileName << '\n';
             out.flush();
+            if (!command.quiet && out.fail()) {
+                std::fprintf(stderr, "velorbis %s: the listing could not be written to standard output; %s was saved\n",
+                             name, result.fileName);
+                return 1;
+            }
             return 0;
         case RunOutcome::NothingToCalculate:
             std::cout.flush();
             std::fprintf(stderr, "velorbis %s: nothing to calculate: every body has --days BODY=0\n", name);
             return 2;
         case RunOutcome::Aborted:
+            std::fprintf(stderr,
+                         "velorbis %s: the listing could not be written to standard output; the run was stopped, no "
+                         "file was left, an existing file of that name is unchanged\n",
+                         name);
+            return 1;
         case RunOutcome::Failed:
             break;
     }

@@ -3,7 +3,11 @@
 // run can be refused leaves the folder as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <sstream>
 
 #include "cli/CliSupport.h"
@@ -243,6 +247,37 @@ TEST_F(CliTest, WithoutDataFilesTheStartUpMessageGoesToStandardError) {
               "velorbis: Cannot find PLANETS.NDX !!!\n"
               "velorbis: PLANETS.NDX must be in the same directory as VELORBIS\n");
     EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(CliTest, ClosedStandardOutputStopsTheRunAndLeavesNoFile) {
+    // A reader that went away, as after "velorbis planets | head -2".
+    writeFile("plan2024.str", "old data");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    std::fflush(stdout);
+    const int savedStdout = dup(1);
+    dup2(pipeEnds[1], 1);
+    close(pipeEnds[1]);
+    char program[] = "velorbis";
+    char command[] = "planets";
+    char* argv[] = {program, command, nullptr};
+    const ShellPlatform headless{nullptr, nullptr, installed.path().c_str()};
+    ::testing::internal::CaptureStderr();
+    const int status = runVelorbis(2, argv, headless);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::fflush(stdout);
+    dup2(savedStdout, 1);
+    close(savedStdout);
+    clearerr(stdout);
+    std::cout.clear();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("the listing could not be written to standard output; the run was stopped"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(entries(), std::vector<std::string>{"plan2024.str"});
+    EXPECT_EQ(readFile("plan2024.str"), "old data");
 }
 
 // --- velorbis --mpc LINE: the full-screen program with the form filled ---
