@@ -11,9 +11,11 @@
 
 namespace {
 
-// The cosine used for the series. The arguments B + C tau of one series are
-// gathered into a buffer and their cosines taken in a loop the compiler turns
-// into vector code; libm's cos is a call per element and cannot be. Range
+// The cosine used for the series. The terms of a series are taken in chunks
+// from the store's columns, A cos(B + C tau) of a whole chunk goes into a
+// buffer in a loop the compiler turns into vector code (libm's cos is a call
+// per element and cannot be), and the buffer is then summed in block order,
+// so the order of summation is that of the plain loop. Range
 // reduction by n pi/2 with pi/2 split in three (the first two parts have 27
 // significant bits, so n P1 and n P2 are exact for |n| < 2^26), then the
 // fdlibm kernel polynomials on |r| <= pi/4, grouped in pairs (Estrin) so the
