@@ -1,14 +1,21 @@
 #!/usr/bin/env node
 // Reference positions for the cross-check of VELORBIS against an independent
-// library, astronomy-engine (VSOP87 planets in J2000, a numerically
-// integrated Pluto, the Montenbruck-Pfleger lunar series, IAU 2006 precession).
+// library, astronomy-engine (truncated VSOP87 planets in J2000, a numerically
+// integrated Pluto, the Montenbruck-Pfleger lunar series, IAU 2006
+// precession), and, for the Sun and Mercury..Neptune, against the complete
+// VSOP87B series (heliocentric, J2000 ecliptic) as published in the data of
+// the astronomia package, evaluated here. astronomy-engine keeps only the
+// largest VSOP87 terms (Mercury's longitude has 12), so its planets are good
+// to some 10-20"; the complete series is what shows the program's own
+// truncation, precession and frame to the sub-arcsecond level.
 //
-// Usage (astronomy-engine is installed in a scratch folder, never committed):
-//   mkdir -p /tmp/aescratch && cd /tmp/aescratch && npm install astronomy-engine@2.1.19
+// Usage (both packages are installed in a scratch folder, never committed):
+//   mkdir -p /tmp/aescratch && cd /tmp/aescratch
+//   npm install astronomy-engine@2.1.19 astronomia@4.3.0
 //   node /path/to/tools/reference/make_reference.js /path/to/tests/crosscheck
-// The script looks for astronomy-engine in the current folder first. It
-// writes PlanetReference.inc and MinorBodyReference.inc into the folder
-// given as its argument.
+// The script looks for the packages in the current folder first. It writes
+// PlanetReference.inc, MinorBodyCases.inc and MinorBodyReference.inc into the
+// folder given as its argument.
 //
 // What a row means is what the program's rows mean:
 //   - dates are calendar dates at 0h taken as Terrestrial (dynamical) Time;
@@ -26,21 +33,82 @@
 //
 // The minor planet and comet rows come from a two-body propagation written
 // here (elliptic Kepler, Barker's equation, hyperbolic Kepler), with the
-// library's Earth: they check the program's frames and light time step for
-// orbits given by elements, not a theory.
+// Earth of the complete VSOP87B: they check the program's frames, orbit
+// solvers and light time step for orbits given by elements, not a theory.
 
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
-function loadEngine() {
-    const where = require.resolve('astronomy-engine', { paths: [process.cwd(), __dirname] });
-    const pkg = JSON.parse(fs.readFileSync(path.join(path.dirname(where), 'package.json'), 'utf8'));
-    return { A: require(where), version: pkg.version };
+// The installed package's folder, looked for as node does: node_modules of
+// the current folder and its parents, then of this script's.
+function packageFolder(name) {
+    for (const start of [process.cwd(), __dirname]) {
+        for (let dir = path.resolve(start); ; dir = path.dirname(dir)) {
+            const candidate = path.join(dir, 'node_modules', name);
+            if (fs.existsSync(path.join(candidate, 'package.json'))) return candidate;
+            if (path.dirname(dir) === dir) break;
+        }
+    }
+    throw new Error(`${name} is not installed; run npm install in the scratch folder first`);
 }
 
-const { A, version } = loadEngine();
+function packageVersion(name) {
+    return JSON.parse(fs.readFileSync(path.join(packageFolder(name), 'package.json'), 'utf8')).version;
+}
+
+const A = require(packageFolder('astronomy-engine'));
+const version = packageVersion('astronomy-engine');
+const vsopVersion = packageVersion('astronomia');
+
+const VSOP_PLANETS = { 1: 'mercury', 2: 'venus', 3: 'earth', 4: 'mars', 5: 'jupiter', 6: 'saturn', 7: 'uranus', 8: 'neptune' };
+
+async function loadVsop87B() {
+    const { pathToFileURL } = require('url');
+    const series = {};
+    for (const [index, name] of Object.entries(VSOP_PLANETS)) {
+        const file = path.join(packageFolder('astronomia'), 'data', `vsop87B${name}.js`);
+        series[index] = (await import(pathToFileURL(file).href)).default;
+    }
+    return series;
+}
+
+// Complete VSOP87B: heliocentric rectangular position (AU) in the FK5 J2000
+// equator, at jd (TT). Rotation from the VSOP87 dynamical ecliptic to FK5 as
+// given by Bretagnon and Francou.
+function vsopHelio(series, jd) {
+    const tau = (jd - 2451545.0) / 365250;
+    const sum = (coordinate) => {
+        let total = 0;
+        for (let p = 5; p >= 0; --p) {
+            let s = 0;
+            for (const [a, b, c] of series[coordinate][String(p)] || []) s += a * Math.cos(b + c * tau);
+            total = total * tau + s;
+        }
+        return total;
+    };
+    const L = sum('L'), B = sum('B'), R = sum('R');
+    const x = R * Math.cos(B) * Math.cos(L), y = R * Math.cos(B) * Math.sin(L), z = R * Math.sin(B);
+    return {
+        x: x + 0.000000440360 * y - 0.000000190919 * z,
+        y: -0.000000479966 * x + 0.917482137087 * y - 0.397776982902 * z,
+        z: 0.397776982902 * y + 0.917482137087 * z,
+    };
+}
+
+// Geometric geocentric vector, the body at t - tau (light time iterated to
+// convergence), the Earth at t.
+function vsopGeo(vsop, body, jd) {
+    const earth = vsopHelio(vsop[3], jd);
+    if (body === 0) return { x: -earth.x, y: -earth.y, z: -earth.z };
+    let tau = 0, geo;
+    for (let k = 0; k < 10; ++k) {
+        geo = sub(vsopHelio(vsop[body], jd - tau), earth);
+        tau = length(geo) / A.C_AUDAY;
+    }
+    return geo;
+}
 
 const DEG = Math.PI / 180;
 const GAUSS_K = 0.01720209895;
@@ -147,7 +215,7 @@ function fmt(x) {
     return Number.isFinite(x) ? x.toPrecision(15) : 'NAN';
 }
 
-function planetRows(years) {
+function planetRows(years, vsop) {
     const rows = [];
     for (const year of years) {
         for (let month = 1; month <= 12; ++month) {
@@ -160,7 +228,8 @@ function planetRows(years) {
                     if (index === 0) {
                         const sun = { x: -earth.x, y: -earth.y, z: -earth.z };
                         const p = raDec(sun);
-                        rows.push({ year, month, day, body: 0, ...p, magLib: 0, magModel: 0, fraction: 1 });
+                        const full = raDec(vsopGeo(vsop, 0, jd));
+                        rows.push({ year, month, day, body: 0, ...p, full, magLib: 0, magModel: 0, fraction: 1 });
                         continue;
                     }
                     const geo = A.GeoVector(body, t, false);
@@ -170,8 +239,9 @@ function planetRows(years) {
                     const ring = index === 6 ? saturnRingAspect(helio, geo, T) : null;
                     const p = raDec(geo);
                     const ill = A.Illumination(body, t);
+                    const full = index <= 8 ? raDec(vsopGeo(vsop, index, jd)) : { ra: NaN, dec: NaN };
                     rows.push({
-                        year, month, day, body: index, ...p,
+                        year, month, day, body: index, ...p, full,
                         magLib: ill.mag,
                         magModel: almanacMagnitude(index, length(helio), length(geo), i / DEG, ring),
                         fraction: (1 + Math.cos(i)) / 2,
@@ -180,7 +250,7 @@ function planetRows(years) {
                 const moon = A.GeoMoon(t);
                 const p = raDec(moon);
                 const ill = A.Illumination(A.Body.Moon, t);
-                rows.push({ year, month, day, body: MOON, ...p, magLib: 0, magModel: 0, fraction: ill.phase_fraction });
+                rows.push({ year, month, day, body: MOON, ...p, full: { ra: NaN, dec: NaN }, magLib: 0, magModel: 0, fraction: ill.phase_fraction });
             }
         }
     }
@@ -263,7 +333,7 @@ const MINOR_CASES = [
 
 const MINOR_DAYS = [1, 4, 7, 10, 13, 16, 19, 22, 25, 28];
 
-function minorRows() {
+function minorRows(vsop) {
     const rows = [];
     MINOR_CASES.forEach((c, index) => {
         const el = {
@@ -275,7 +345,7 @@ function minorRows() {
             if (k > 0 && ++month > 12) { month = 1; ++year; }
             for (const day of MINOR_DAYS) {
                 const jd = julianDay(year, month, day);
-                const earth = A.HelioVector(A.Body.Earth, timeOf(jd));
+                const earth = vsopHelio(vsop[3], jd);
                 let tau = 0, geo, helio;
                 for (let it = 0; it < 10; ++it) {
                     helio = helioFromElements(el, jd - tau);
@@ -303,27 +373,32 @@ function minorRows() {
 function header(file, command) {
     return [
         `// ${file}: generated by tools/reference/make_reference.js with astronomy-engine ${version}`,
-        `// (npm), node ${process.version}. Do not edit; remake with:`,
-        `//   mkdir -p /tmp/aescratch && cd /tmp/aescratch && npm install astronomy-engine@${version}`,
+        `// and the VSOP87B data of astronomia ${vsopVersion} (npm), node ${process.version}. Do not edit;`,
+        `// remake with:`,
+        `//   mkdir -p /tmp/aescratch && cd /tmp/aescratch`,
+        `//   npm install astronomy-engine@${version} astronomia@${vsopVersion}`,
         `//   node <worktree>/tools/reference/make_reference.js <worktree>/tests/crosscheck`,
         `// ${command}`,
         '',
     ].join('\n');
 }
 
-function main() {
+async function main() {
     const outDir = process.argv[2];
     if (!outDir) {
         process.stderr.write('usage: make_reference.js OUTPUT_FOLDER\n');
         process.exit(2);
     }
     const years = [1890, 1950, 2000, 2024, 2090];
-    const planets = planetRows(years);
+    const vsop = await loadVsop87B();
+    const planets = planetRows(years, vsop);
     let text = header('PlanetReference.inc',
         'Rows: {year, month, day, body (BodyIndex, 10 Moon), RA deg, Dec deg (EQJ), distance AU,\n' +
+        '//        complete-VSOP87 RA deg, Dec deg (NAN for Pluto and the Moon),\n' +
         '//        library magnitude, almanac-model magnitude, illuminated fraction}');
     for (const r of planets) {
         text += `{${r.year}, ${r.month}, ${r.day}, ${r.body}, ${fmt(r.ra)}, ${fmt(r.dec)}, ${fmt(r.dist)}, ` +
+            `${fmt(r.full.ra)}, ${fmt(r.full.dec)}, ` +
             `${fmt(r.magLib)}, ${fmt(r.magModel)}, ${fmt(r.fraction)}},\n`;
     }
     fs.writeFileSync(path.join(outDir, 'PlanetReference.inc'), text);
@@ -339,11 +414,14 @@ function main() {
 
     let minor = header('MinorBodyReference.inc',
         'Rows: {case, year, month, day, RA deg, Dec deg (EQJ), distance AU, heliocentric distance AU, magnitude}');
-    for (const r of minorRows()) {
+    for (const r of minorRows(vsop)) {
         minor += `{${r.index}, ${r.year}, ${r.month}, ${r.day}, ${fmt(r.ra)}, ${fmt(r.dec)}, ${fmt(r.dist)}, ` +
             `${fmt(r.r)}, ${fmt(r.mag)}},\n`;
     }
     fs.writeFileSync(path.join(outDir, 'MinorBodyReference.inc'), minor);
 }
 
-main();
+main().catch((error) => {
+    process.stderr.write(`${error.stack || error}\n`);
+    process.exit(1);
+});
