@@ -2,9 +2,9 @@
 
 #include "forms/FieldActionHook.h"
 #include "jobs/FieldActions.h"
+#include "runs/RunActions.h"
 
 void installFieldActions() {
     setFieldActionHandler(fieldAction);
-    // The runs are registered here (setRunAction for fields 52, 95 and 134);
-    // a field without its run does nothing on Enter.
+    registerRunActions();
 }

@@ -36,6 +36,12 @@ TEST(PhaseAngleFromSides, ExactOppositionAndConjunctionAreFinite) {
         {"opposition", 5.2, 1.0, 4.2, 0.0, 1.0},
         {"opposition, decimal sides", 1.523679, 0.983291, 1.523679 - 0.983291, 0.0, 1.0},
         {"opposition, far", 39.48, 1.0167, 39.48 - 1.0167, 0.0, 1.0},
+        // Sides whose cosine comes out 1 + 2e-15 and 1 + 4e-15 in doubles.
+        {"opposition, rounded above 1", 1.0002473999999999, 0.98360000000000003, 0.016647399999999868, 0.0, 1.0},
+        {"opposition, rounded above 1 again", 1.0007421999999999, 0.98480000000000001, 0.015942199999999906, 0.0,
+         1.0},
+        // And one whose cosine comes out −1 − 2e-16.
+        {"conjunction, rounded below -1", 0.30000599999999999, 0.98360000000000003, 0.68359400000000003, PI, 0.0},
         {"inferior conjunction", 0.723332, 0.983291, 0.983291 - 0.723332, PI, 0.0},
         {"inferior conjunction, Mercury", 0.307499, 1.016714, 1.016714 - 0.307499, PI, 0.0},
         {"superior conjunction", 0.72, 1.0, 1.72, 0.0, 1.0},

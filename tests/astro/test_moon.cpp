@@ -23,6 +23,40 @@ TEST(MoonPosition, PublishedExample) {
     EXPECT_NEAR(m.radius, 368409.7, 0.1);
 }
 
+TEST(MoonPosition, MatchesAnIndependentCopyOfTheSeries) {
+    // ERFA's eraMoon98 carries the same 120 terms, typed independently, with
+    // the 1998 polynomials of the mean arguments; its position is turned into
+    // the mean ecliptic and equinox of date with eraEcm06. It leaves out the
+    // −0.70″ of light time that our mean longitude holds, and the revised
+    // polynomials drift from ours by up to 0.25″ in λ over these dates.
+    // Latitude and distance agree within 0.01″ and 0.04 km, so a latitude
+    // term mistyped by a few tens of units, a distance term by about a
+    // hundred or a longitude term by a few hundred breaks one of these dates.
+    struct Case {
+        CalendarDate date;
+        double lambdaDeg, betaDeg, distanceKm;
+    };
+    const Case cases[] = {
+        {{1960, 1, 1.0}, 310.2589050, 3.7220535, 365704.23},
+        {{1975, 7, 15.0}, 191.0879512, -3.8387682, 369699.09},
+        {{1987, 4, 10.0}, 150.2701937, 3.4855499, 395998.34},
+        {{1999, 12, 31.0}, 205.0845158, 5.1771731, 397115.24},
+        {{2005, 3, 3.0}, 243.1216990, -3.3056652, 376299.37},
+        {{2013, 8, 20.0}, 312.3209776, 5.0242448, 362931.67},
+        {{2024, 3, 1.0}, 220.4744323, -2.1651278, 398942.69},
+        {{2035, 11, 11.0}, 349.7114295, -1.5091541, 388058.19},
+    };
+    constexpr double LIGHT_TIME_ARCSEC = -0.70;
+    for (const Case& c : cases) {
+        SphericalCoord m{};
+        moonPosition(julianCenturies(julianDay(c.date)), m);
+        const double dLambda = std::remainder(m.longitude - c.lambdaDeg * DEGREE_TO_RAD, TWO_PI) / ARCSECOND_TO_RAD;
+        EXPECT_NEAR(dLambda, LIGHT_TIME_ARCSEC, 0.3) << c.date.year;
+        EXPECT_NEAR((m.latitude - c.betaDeg * DEGREE_TO_RAD) / ARCSECOND_TO_RAD, 0.0, 0.02) << c.date.year;
+        EXPECT_NEAR(m.radius, c.distanceKm, 0.06) << c.date.year;
+    }
+}
+
 TEST(MoonPosition, StaysWithinTheMoonsOrbitOverCenturies) {
     // Perigee no closer than 356,300 km, apogee no farther than 406,800 km,
     // |β| below 5.4°; λ raised to non-negative, and above 2π by at most the

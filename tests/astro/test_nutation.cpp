@@ -28,14 +28,35 @@ TEST(Nutation, PublishedValues) {
         double dpsiArcsec;
         double tolerance;
     };
-    // Meeus, examples 22.a (1987 April 10 0h TD) and 47.a (1992 April 12 0h TD,
-    // Δψ = 0.004610°). The 63-term series is within 0.002″ of the full one.
+    // Meeus, examples 22.a (1987 April 10 0h TD, printed to 0.001″) and 47.a
+    // (1992 April 12 0h TD, Δψ = 0.004610°, a step of 0.0036″).
     const Case cases[] = {
-        {2446895.5, -3.788, 0.002},
+        {2446895.5, -3.788, 0.001},
         {2448724.5, 0.004610 * 3600.0, 0.002},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(nutation(julianCenturies(c.jd)) / ARCSECOND_TO_RAD, c.dpsiArcsec, c.tolerance) << c.jd;
+    }
+}
+
+TEST(Nutation, FollowsTheFullIau1980SeriesOverFourCenturies) {
+    // Δψ of the complete 106-term IAU 1980 series (ERFA eraNut80). The terms
+    // left out are each below 0.0003″; sampled every 1.37 days over 1800–2200
+    // they add up to at most 0.0026″. A coefficient or multiplier mistyped by
+    // a few 0.001″ or more breaks at least one of these dates.
+    struct Case {
+        CalendarDate date;
+        double dpsiArcsec;
+    };
+    const Case cases[] = {
+        {{1800, 1, 1.0}, -8.5288},  {{1850, 6, 15.0}, -11.8027}, {{1900, 1, 1.0}, 17.4265},
+        {{1962, 9, 3.0}, -13.3692}, {{1987, 4, 10.0}, -3.7878},  {{2000, 1, 1.5}, -13.9234},
+        {{2024, 3, 1.0}, -4.4959},  {{2071, 11, 20.0}, -3.0722}, {{2150, 7, 4.0}, -16.7819},
+        {{2199, 12, 31.0}, 10.9805},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(nutation(julianCenturies(julianDay(c.date))) / ARCSECOND_TO_RAD, c.dpsiArcsec, 0.003)
+            << c.date.year << '-' << c.date.month;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Pluto.h"
@@ -17,14 +19,29 @@ TEST(PlutoPosition, AtJ2000) {
 }
 
 TEST(PlutoPosition, AgreesWithPublishedExample) {
-    // Meeus, example 37.a, 1992 October 13.0 TD: l = 232.74009°,
-    // b = 14.58782°, r = 29.711111 AU. The longitude terms here are those of
-    // the book to within rounding; latitude and radius differ by a few 1e-4.
+    // 1992 October 13.0 TD. This series is an earlier fit than Table 37.A of
+    // Meeus, Astronomical Algorithms (2nd ed., 1998): mean values 238.956785°,
+    // −3.908202°, 40.7247248 AU, and a worked example for this date of
+    // l = 232.74009°, b = 14.58769°, r = 29.711383 AU. At those digits a
+    // coefficient mistyped by a few tens of units shows, unless its term
+    // happens to be near a zero of its sine or cosine at this date.
+    //
+    // Table 37.A (mean values 238.958116°, −3.908239°, 40.7241346 AU) is a
+    // refit: every one of its 258 coefficients differs from ours by a smooth
+    // amount (row 1, longitude sine: −19799805 against −19798886), and for
+    // this date it gives 232.74071°, 14.58782°, 29.711111 AU, which is
+    // 6.2e-4°, 1.3e-4° and 2.7e-4 AU from the figures here. That gap is the
+    // difference between the two fits (up to 16″ in longitude over
+    // 1885–2099), not a transcription fault.
     SphericalCoord p{};
     plutoPosition(julianCenturies(julianDay({1992, 10, 13.0})), p);
-    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 232.74009, 2e-5);
-    EXPECT_NEAR(p.latitude * RAD_TO_DEG, 14.58782, 5e-4);
-    EXPECT_NEAR(p.radius, 29.711111, 5e-4);
+    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 232.74009, 6e-6);
+    EXPECT_NEAR(p.latitude * RAD_TO_DEG, 14.58769, 6e-6);
+    EXPECT_NEAR(p.radius, 29.711383, 6e-7);
+
+    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 232.74071, 7e-4);
+    EXPECT_NEAR(p.latitude * RAD_TO_DEG, 14.58782, 2e-4);
+    EXPECT_NEAR(p.radius, 29.711111, 3e-4);
 }
 
 TEST(PlutoPosition, LongitudeAlwaysInRangeAndOrbitStaysBounded) {

@@ -3,3 +3,20 @@
 find_package(EXPAT REQUIRED)
 target_link_libraries(test_tools PRIVATE velorbis_strread velorbis_strdump velorbis_strchart EXPAT::EXPAT)
 add_dependencies(test_tools strdump strchart)
+
+# Fuzzing target, built only on request with clang:
+#   CXX=clang++ CC=clang cmake -S . -B build-fuzz -DVELORBIS_FUZZ=ON && cmake --build build-fuzz --target fuzz_strtools
+option(VELORBIS_FUZZ "Build the libFuzzer target for the STR tools (clang only)" OFF)
+if(VELORBIS_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELORBIS_FUZZ needs clang")
+  endif()
+  add_executable(fuzz_strtools "${CMAKE_CURRENT_LIST_DIR}/fuzz/StrToolsFuzz.cpp")
+  target_compile_options(fuzz_strtools PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_strtools PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_strtools PRIVATE velorbis_strdump velorbis_strchart EXPAT::EXPAT)
+  # Coverage feedback must reach the code under test, not just the target.
+  foreach(_lib velorbis_strread velorbis_strdump velorbis_strchart velorbis_runs)
+    target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+endif()

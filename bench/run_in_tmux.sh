@@ -1,0 +1,67 @@
+#!/bin/sh
+# Times the planet run of all ten schedules on every third day (1200 rows) in
+# a real terminal: velorbis in a tmux pane of 80 x 25, the time from the Enter
+# on "Execute Calculation" to the completed box on the pane, RUNS times in one
+# session. Compare with BM_PlanetRunAllSchedulesEveryThirdDay of bench_runs.
+# Usage: sh bench/run_in_tmux.sh build/velorbis [RUNS]
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../tests/terminal/tmux_harness.sh"
+VELORBIS=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+RUNS=${2:-10}
+[ -x "$VELORBIS" ] || { echo "usage: $0 path/to/velorbis [runs]"; exit 2; }
+th_require_tmux
+TH_TIMEOUT=30
+th_start
+
+OUT=$TH_DIR/out
+mkdir -p "$OUT"
+th_send_text "cd $OUT"
+th_send Enter
+th_run "env VELORBIS_DATA=$HERE/../data/ $VELORBIS"
+th_wait_for "Press any key to continue or Esc to stop"
+th_send Enter
+th_wait_for "Sun, moon and planets"
+th_send Enter
+th_wait_for "For the year"
+th_send_text "1995"
+th_send Enter
+# Every schedule to "1st,4th,7th,10th....": Space steps from the defaults.
+for steps in 2 1 2 2 2 3 3 3 3 0; do
+    i=0
+    while [ $i -lt $steps ]; do th_send Space; i=$((i + 1)); done
+    th_send Enter
+done
+th_send Enter   # the file name as it is: plan1995.str
+th_wait_for "1st,4th,7th,10th...."
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+times=""
+run=1
+while [ $run -le "$RUNS" ]; do
+    start=$(now_ms)
+    th_send Enter
+    until th_capture | grep -qF "The calculations have been completed"; do :; done
+    end=$(now_ms)
+    times="$times $((end - start))"
+    th_send Enter          # the box; the focus moves to "Previous Menu"
+    th_wait_gone "The calculations have been completed"
+    th_send BTab           # back to "Execute Calculation"
+    run=$((run + 1))
+done
+th_send Enter
+th_wait_for "The calculations have been completed"
+th_send Enter
+th_send Tab Enter
+th_wait_for "Quit program"
+th_send Tab Tab Tab Tab Tab Enter
+th_wait_exit 0
+[ "$(wc -c < "$OUT/plan1995.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
+
+echo "$times" | tr ' ' '\n' | grep . | sort -n | awk -v runs="$RUNS" '
+    { t[NR] = $1; sum += $1 }
+    END {
+        median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+        printf "planet run, 1200 rows, real terminal (tmux 80x25): %d runs\n", NR
+        printf "  median %.1f ms per run, %.1f us per row; min %d ms, max %d ms, mean %.1f ms\n",
+               median, median * 1000 / 1200, t[1], t[NR], sum / NR
+    }'

@@ -1,0 +1,27 @@
+#include "astro/Calendar.h"
+#include "astro/Geocentric.h"
+#include "astro/MoonPhase.h"
+#include "astro/MoonPosition.h"
+#include "astro/Nutation.h"
+#include "astro/Obliquity.h"
+#include "astro/Precession.h"
+#include "astro/TheoryPosition.h"
+#include "runs/PlanetRun.h"
+
+RowPosition moonRowPosition(const CalendarDate& date) {
+    const double T = julianCenturies(julianDay(date));
+    const double epsilon = meanObliquity(T);
+    // Nutation enters the illuminated fraction only; the position is the mean
+    // one, like every other position of the run.
+    const double dpsi = nutation(T);
+    SphericalCoord sun{};
+    geocentricSun(T, 3, sun);
+    SphericalCoord moon{};
+    moonPosition(T, moon);
+
+    RowPosition position{0.0, 0.0, 0.0};
+    eclipticToEquatorial(moon.longitude, moon.latitude, epsilon, position.rightAscension, position.declination);
+    position.magnitude = moonIlluminatedFraction(moon, sun, dpsi);
+    precessEquatorial(T, 0.0, position.rightAscension, position.declination);
+    return position;
+}

@@ -1,0 +1,52 @@
+# The default planet run in a real terminal (tmux, 80 x 25): from the title
+# screen through the main menu and the planet form to the completed box, out
+# through "Quit program", and then the file it wrote.
+# Usage: sh planet_run_terminal_test.sh /path/to/velorbis /path/to/source
+. "$(dirname "$0")/../terminal/tmux_harness.sh"
+VELORBIS=$1
+SOURCE=$2
+[ -x "$VELORBIS" ] && [ -d "$SOURCE/data" ] || { echo "usage: $0 velorbis source-folder"; exit 2; }
+th_require_tmux
+TH_TIMEOUT=30
+th_start
+
+OUT=$TH_DIR/out
+mkdir -p "$OUT"
+th_send_text "cd $OUT"
+th_send Enter
+th_run "env VELORBIS_DATA=$SOURCE/data/ $VELORBIS"
+th_wait_for "Press any key to continue or Esc to stop"
+th_send Enter
+th_wait_for "Sun, moon and planets"
+th_send Enter
+th_wait_for "For the year"
+th_send_text "1995"
+th_send Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
+th_wait_for "plan1995.str"
+th_send Enter Enter
+th_wait_for "The calculations have been completed and the file"
+th_expect_row 3 "Calculation in progress - Please Wait.  Press Esc to abort."
+th_expect_row 5 "The calculations have been completed and the file"
+th_expect_row 6 "saved to disc.  Press any key to continue"
+# The last rows of the listing are the Moon's of December.
+th_expect_row 23 "  28 Dec 1995              "
+th_send Enter
+th_wait_for "Execute Calculation"
+th_send Enter
+th_wait_for "Quit program"
+th_send Tab Tab Tab Tab Tab Enter
+th_wait_exit 0
+th_expect_tty_restored
+
+FILE=$OUT/plan1995.str
+[ -f "$FILE" ] || th_fail "no plan1995.str"
+[ "$(ls -A "$OUT")" = "plan1995.str" ] || th_fail "other files left: $(ls -A "$OUT")"
+# 408 records of the default schedules.
+SIZE=$(wc -c < "$FILE")
+[ "$SIZE" -eq $((222 + 72 * 408)) ] || th_fail "file of $SIZE bytes"
+[ "$(head -c 17 "$FILE")" = "CELGRAPH V1.0 STR" ] || th_fail "magic"
+[ "$(od -An -tu2 -j192 -N2 "$FILE" | tr -d ' ')" = 408 ] || th_fail "record count"
+[ "$(dd if="$FILE" bs=1 skip=194 count=16 2>/dev/null)" = "Sun   1 Jan 1995" ] || th_fail "first label"
+LAST=$((194 + 72 * 407))
+[ "$(dd if="$FILE" bs=1 skip=$LAST count=17 2>/dev/null)" = "Moon  28 Dec 1995" ] || th_fail "last label"
+echo "planet run in a real terminal: ok"
