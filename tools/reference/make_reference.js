@@ -389,7 +389,9 @@ async function main() {
         process.stderr.write('usage: make_reference.js OUTPUT_FOLDER\n');
         process.exit(2);
     }
-    const years = [1890, 1950, 2000, 2024, 2090];
+    // 2025: Saturn passes heliocentric longitude 349.5°, where the two ring
+    // longitudes of its magnitude fall on either side of ±180°.
+    const years = [1890, 1950, 2000, 2024, 2025, 2090];
     const vsop = await loadVsop87B();
     const planets = planetRows(years, vsop);
     let text = header('PlanetReference.inc',
