@@ -11,9 +11,11 @@
 
 namespace {
 
-// The cosine used for the series. The arguments B + C tau of one series are
-// gathered into a buffer and their cosines taken in a loop the compiler turns
-// into vector code; libm's cos is a call per element and cannot be. Range
+// The cosine used for the series. The terms of a series are taken in chunks
+// from the store's columns, A cos(B + C tau) of a whole chunk goes into a
+// buffer in a loop the compiler turns into vector code (libm's cos is a call
+// per element and cannot be), and the buffer is then summed in block order,
+// so the order of summation is that of the plain loop. Range
 // reduction by n pi/2 with pi/2 split in three (the first two parts have 27
 // significant bits, so n P1 and n P2 are exact for |n| < 2^26), then the
 // fdlibm kernel polynomials on |r| <= pi/4, grouped in pairs (Estrin) so the
@@ -70,62 +72,71 @@ inline double kernelCosine(double x, std::uint64_t& outside) {
 
 constexpr int CHUNK_TERMS = 256;
 
-// values[i] = A cos(B + C tau) for the n <= CHUNK_TERMS terms from `terms`.
+// values[i] = A cos(B + C tau) for n <= CHUNK_TERMS terms given as columns.
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 // AVX2 only (no FMA): the same IEEE operations as the baseline, four at a time.
 __attribute__((target_clones("avx2", "default")))
 #endif
 #endif
-void termValues(const TheoryTerm* terms, int n, double tau, double* values) {
+void termValues(const double* __restrict amplitude, const double* __restrict phase,
+                const double* __restrict frequency, int n, double tau, double* __restrict values) {
     std::uint64_t outside = 0;
-    for (int i = 0; i < n; ++i) {
-        const double x = terms[i].phase + terms[i].frequency * tau;
-        values[i] = terms[i].amplitude * kernelCosine(x, outside);
-    }
+    for (int i = 0; i < n; ++i) values[i] = amplitude[i] * kernelCosine(phase[i] + frequency[i] * tau, outside);
     // Only far from J2000.0 (tens of thousands of years) or with a corrupt
     // term: redo the whole chunk the plain way.
     if (outside != 0) {
-        for (int i = 0; i < n; ++i) {
-            values[i] = terms[i].amplitude * std::cos(terms[i].phase + terms[i].frequency * tau);
-        }
+        for (int i = 0; i < n; ++i) values[i] = amplitude[i] * std::cos(phase[i] + frequency[i] * tau);
     }
 }
 
-double fastSeries(const TheoryTerm* terms, int n, double tau) {
+// The terms of one series: the columns from `first` on, or the block.
+struct SeriesTerms {
+    const TheoryColumns& columns;
+    const TheoryTerm* block;
+    int first;
+    int n;
+};
+
+double fastSeries(const SeriesTerms& s, double tau) {
     double values[CHUNK_TERMS];
     double sum = 0.0;
-    for (int start = 0; start < n; start += CHUNK_TERMS) {
-        const int count = n - start < CHUNK_TERMS ? n - start : CHUNK_TERMS;
-        termValues(terms + start, count, tau, values);
+    for (int start = 0; start < s.n; start += CHUNK_TERMS) {
+        const int count = s.n - start < CHUNK_TERMS ? s.n - start : CHUNK_TERMS;
+        const int at = s.first + start;
+        termValues(s.columns.amplitude + at, s.columns.phase + at, s.columns.frequency + at, count, tau, values);
         for (int i = 0; i < count; ++i) sum = sum + values[i];
     }
     return sum;
 }
 
-double referenceSeries(const TheoryTerm* terms, int n, double tau) {
+double referenceSeries(const SeriesTerms& s, double tau) {
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum = sum + terms[i].amplitude * std::cos(terms[i].phase + terms[i].frequency * tau);
+    for (const TheoryTerm* t = s.block + s.first; t != s.block + s.first + s.n; ++t) {
+        sum = sum + t->amplitude * std::cos(t->phase + t->frequency * tau);
+    }
     return sum;
 }
 
-template <double (*series)(const TheoryTerm*, int, double)>
+template <double (*series)(const SeriesTerms&, double)>
 void evaluateRecord(int record, double T, SphericalCoord& out) {
-    const TheoryTerm* term = theoryBlock(record);
-    if (term == nullptr) {
+    const TheoryTerm* block = theoryBlock(record);
+    if (block == nullptr) {
         out = {0.0, 0.0, 0.0};
         return;
     }
+    const TheoryColumns columns = theoryColumns(record);
     const TheoryIndexRecord& entry = *theoryIndexEntry(record);
     const double tau = T / 10.0;
     double coordinate[THEORY_COORDINATES];
+    int first = 0;
     for (int c = 0; c < THEORY_COORDINATES; ++c) {
         double value = 0.0;
         double power = 1.0;
         for (int p = 0; p < THEORY_POWERS; ++p) {
             const int n = entry.cells[THEORY_POWERS * c + p].termCount;
-            const double sum = series(term, n, tau);
-            term += n;
+            const double sum = series(SeriesTerms{columns, block, first, n}, tau);
+            first += n;
             value = value + sum * power;
             power = power * tau;
         }

@@ -24,6 +24,10 @@ struct TheoryStore {
     std::string prefix;
     std::array<TheoryIndexRecord, THEORY_RECORDS> index{};
     std::array<std::unique_ptr<TheoryTerm[]>, THEORY_RECORDS> blocks;
+    // Amplitudes, phases and frequencies of the block, one after the other;
+    // held exactly while the block is.
+    std::array<std::unique_ptr<double[]>, THEORY_RECORDS> columns;
+    std::array<int, THEORY_RECORDS> termTotals{};
 };
 
 TheoryStore store;
@@ -98,7 +102,7 @@ const char* planetTheoryPrefix() { return store.prefix.c_str(); }
 void initPlanetTheory(const char* prefix) {
     // The blocks are always owned, so dropping them here cannot free
     // anything twice, and a second start of the store leaks nothing.
-    for (auto& block : store.blocks) block.reset();
+    for (int record = 0; record < THEORY_RECORDS; ++record) releasePlanetTheory(record);
     store.prefix = prefix != nullptr ? prefix : "";
 }
 
@@ -121,9 +125,23 @@ void loadPlanetTheory(int record) {
     if (indexFile != nullptr && termsFile != nullptr) {
         TheoryIndexRecord entry{};
         std::unique_ptr<TheoryTerm[]> block = readRecord(indexFile, termsFile, record, entry);
+        int termTotal = 0;
+        for (const SeriesCell& c : entry.cells) termTotal += c.termCount;
+        std::unique_ptr<double[]> columns;
         if (block) {
+            columns.reset(new (std::nothrow) double[3 * static_cast<std::size_t>(termTotal)]);
+            if (!columns) consolePrintf("Out of memory on planetary terms !\r\n");
+        }
+        if (block && columns) {
+            for (int i = 0; i < termTotal; ++i) {
+                columns[i] = block[i].amplitude;
+                columns[termTotal + i] = block[i].phase;
+                columns[2 * termTotal + i] = block[i].frequency;
+            }
             store.index[record] = entry;
             store.blocks[record] = std::move(block);
+            store.columns[record] = std::move(columns);
+            store.termTotals[record] = termTotal;
             loaded = true;
         }
     }
@@ -135,6 +153,7 @@ void loadPlanetTheory(int record) {
 void releasePlanetTheory(int record) {
     if (!isRecordNumber(record)) return;
     store.blocks[record].reset();
+    store.columns[record].reset();
 }
 
 void releaseAllPlanetTheory() {
@@ -150,3 +169,10 @@ const TheoryTerm* theoryBlock(int record) {
 }
 
 bool isTheoryLoaded(int record) { return theoryBlock(record) != nullptr; }
+
+TheoryColumns theoryColumns(int record) {
+    if (!isTheoryLoaded(record)) return {nullptr, nullptr, nullptr};
+    const double* base = store.columns[record].get();
+    const int n = store.termTotals[record];
+    return {base, base + n, base + 2 * n};
+}

@@ -59,3 +59,12 @@ void releaseAllPlanetTheory();
 const TheoryIndexRecord* theoryIndexEntry(int record);
 const TheoryTerm* theoryBlock(int record);
 bool isTheoryLoaded(int record);
+
+// The same terms of a loaded record as three arrays in block order, which
+// vector code loads without shuffling; all null while it is not loaded.
+struct TheoryColumns {
+    const double* amplitude;
+    const double* phase;
+    const double* frequency;
+};
+TheoryColumns theoryColumns(int record);

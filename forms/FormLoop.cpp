@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 #include "forms/FieldActionHook.h"
@@ -14,16 +15,6 @@
 #include "forms/Navigation.h"
 
 namespace {
-
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESC = 27;
-constexpr int KEY_SPACE = 32;
-constexpr int SCAN_SHIFT_TAB = 15;
-constexpr int SCAN_UP = 72;
-constexpr int SCAN_LEFT = 75;
-constexpr int SCAN_RIGHT = 77;
-constexpr int SCAN_DOWN = 80;
 
 bool isEdited(FieldKind kind) { return kind == FieldKind::TextField || kind == FieldKind::NumberField; }
 
@@ -76,26 +67,26 @@ void runFormLoop(int fieldIndex) {
         int next = focus;
         if (key == 0) {
             switch (readKey()) {
-                case SCAN_LEFT: next = findField(focus, NavLeft); break;
-                case SCAN_RIGHT: next = findField(focus, NavRight); break;
-                case SCAN_UP: next = findField(focus, NavUp); break;
-                case SCAN_DOWN: next = findField(focus, NavDown); break;
-                case SCAN_SHIFT_TAB: next = findField(focus, NavPrevious); break;
+                case DOS_SCAN_LEFT: next = findField(focus, NavLeft); break;
+                case DOS_SCAN_RIGHT: next = findField(focus, NavRight); break;
+                case DOS_SCAN_UP: next = findField(focus, NavUp); break;
+                case DOS_SCAN_DOWN: next = findField(focus, NavDown); break;
+                case DOS_SCAN_SHIFT_TAB: next = findField(focus, NavPrevious); break;
                 default: break;
             }
-        } else if (key == KEY_ENTER || key == KEY_TAB) {
+        } else if (key == DOS_KEY_ENTER || key == DOS_KEY_TAB) {
             next = findField(focus, NavNext);
         } else if (isEdited(FIELDS[focus].kind)) {
-            if (key == SCAN_SHIFT_TAB) next = findField(focus, NavPrevious);
-            else if (key == SCAN_UP) next = findField(focus, NavUp);
-            else if (key == SCAN_DOWN) next = findField(focus, NavDown);
+            if (key == DOS_SCAN_SHIFT_TAB) next = findField(focus, NavPrevious);
+            else if (key == DOS_SCAN_UP) next = findField(focus, NavUp);
+            else if (key == DOS_SCAN_DOWN) next = findField(focus, NavDown);
         }
 
         if (next != focus) {
             paintField(focus, 15, 1);
             focus = next;
         }
-        if (key == KEY_ESC) return;
+        if (key == DOS_KEY_ESC) return;
     }
 }
 
@@ -104,21 +95,21 @@ int handleFieldKey(int fieldIndex) {
     if (isEdited(field.kind)) return editField(fieldIndex);
 
     int key = readKey();
-    while (key == KEY_ESC) key = readKey();
+    while (key == DOS_KEY_ESC) key = readKey();
 
-    if (field.kind == FieldKind::MenuItem && key == KEY_ENTER) {
-        callFieldAction(field.id, nullptr, KEY_ENTER);
+    if (field.kind == FieldKind::MenuItem && key == DOS_KEY_ENTER) {
+        callFieldAction(field.id, nullptr, DOS_KEY_ENTER);
         openForm(field.target);
         if (FORMS[field.target].saveUnder == 0) drawForm(field.form);
-    } else if (field.kind == FieldKind::Toggle && key == KEY_SPACE) {
-        key = callFieldAction(field.id, nullptr, KEY_SPACE);
+    } else if (field.kind == FieldKind::Toggle && key == DOS_KEY_SPACE) {
+        key = callFieldAction(field.id, nullptr, DOS_KEY_SPACE);
         setForeground(0);
         setBackground(7);
         drawFieldValue(fieldIndex);
         setForeground(15);
         setBackground(1);
-    } else if ((field.kind == FieldKind::Command || field.kind == FieldKind::ExitButton) && key == KEY_ENTER) {
-        key = callFieldAction(field.id, nullptr, KEY_ENTER);
+    } else if ((field.kind == FieldKind::Command || field.kind == FieldKind::ExitButton) && key == DOS_KEY_ENTER) {
+        key = callFieldAction(field.id, nullptr, DOS_KEY_ENTER);
     }
     return key;
 }

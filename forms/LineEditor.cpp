@@ -2,23 +2,11 @@
 
 #include <cstring>
 
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 
 namespace {
-
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESC = 27;
-constexpr int SCAN_SHIFT_TAB = 15;
-constexpr int SCAN_HOME = 71;
-constexpr int SCAN_UP = 72;
-constexpr int SCAN_LEFT = 75;
-constexpr int SCAN_RIGHT = 77;
-constexpr int SCAN_END = 79;
-constexpr int SCAN_DOWN = 80;
-constexpr int SCAN_DELETE = 83;
 
 void writeWhole(const char* buffer, int width) {
     gotoXY(1, 1);
@@ -49,45 +37,45 @@ int editLine(int column, int row, int width, bool replaceOnFirstKey, const char*
     bool done = false;
     while (!done) {
         int key = readKey();
-        if (key == KEY_TAB) key = KEY_ENTER;
-        if (key == KEY_ENTER || key == KEY_ESC || key == 0) replaceOnFirstKey = false;
+        if (key == DOS_KEY_TAB) key = DOS_KEY_ENTER;
+        if (key == DOS_KEY_ENTER || key == DOS_KEY_ESC || key == 0) replaceOnFirstKey = false;
         if (replaceOnFirstKey) {
             replaceOnFirstKey = false;
             clearToEndOfRow();
             std::memset(buffer, ' ', static_cast<std::size_t>(width));
         }
-        if (key == KEY_ENTER || key == KEY_ESC) {
+        if (key == DOS_KEY_ENTER || key == DOS_KEY_ESC) {
             result = key;
             done = true;
         } else if (key == 0) {
             const int scan = readKey();
             switch (scan) {
-                case SCAN_UP:
-                case SCAN_SHIFT_TAB:
-                case SCAN_DOWN:
+                case DOS_SCAN_UP:
+                case DOS_SCAN_SHIFT_TAB:
+                case DOS_SCAN_DOWN:
                     result = scan;
                     done = true;
                     break;
-                case SCAN_LEFT:
+                case DOS_SCAN_LEFT:
                     if (p > 0) --p;
                     break;
-                case SCAN_RIGHT:
+                case DOS_SCAN_RIGHT:
                     if (p < width - 1) ++p;
                     break;
-                case SCAN_HOME:
+                case DOS_SCAN_HOME:
                     p = 0;
                     break;
-                case SCAN_END:
+                case DOS_SCAN_END:
                     p = width - 1;
                     while (p > 0 && buffer[p] == ' ' && buffer[p - 1] == ' ') --p;
                     break;
-                case SCAN_DELETE:
+                case DOS_SCAN_DELETE:
                     deleteAt(buffer, width, p);
                     break;
                 default:
                     break;
             }
-        } else if (key == KEY_BACKSPACE) {
+        } else if (key == DOS_KEY_BACKSPACE) {
             if (p > 0) {
                 --p;
                 deleteAt(buffer, width, p);
@@ -101,14 +89,14 @@ int editLine(int column, int row, int width, bool replaceOnFirstKey, const char*
         gotoXY(p + 1, 1);
     }
 
-    if (result == KEY_ESC) {
+    if (result == DOS_KEY_ESC) {
         gotoXY(1, 1);
         for (int i = 0; i < width; ++i) consolePutChar(' ');
         std::memmove(buffer, savedText, static_cast<std::size_t>(kept));
         buffer[kept] = '\0';
         gotoXY(1, 1);
         consolePuts(buffer);
-        result = KEY_ENTER;
+        result = DOS_KEY_ENTER;
     }
 
     for (int i = static_cast<int>(std::strlen(buffer)) - 1; i >= 1 && buffer[i] == ' '; --i) buffer[i] = '\0';

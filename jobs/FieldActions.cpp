@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/KeyCodes.h"
 #include "forms/FieldBuffers.h"
 #include "forms/FormDrawing.h"
 #include "forms/NumberText.h"
@@ -12,8 +13,6 @@
 #include "jobs/JobSettings.h"
 
 namespace {
-
-constexpr int KEY_ESC = 27;
 
 using ActionFunction = int (*)(int fieldId, const char* text, int key);
 
@@ -71,7 +70,7 @@ int realField(int fieldId, const char* text, int key) {
 
 int doNothing(int, const char*, int key) { return key; }
 
-int closeForm(int, const char*, int) { return KEY_ESC; }
+int closeForm(int, const char*, int) { return DOS_KEY_ESC; }
 
 int planetYear(int, const char* text, int key) {
     setPlanetYear(textOrEmpty(text));

@@ -177,6 +177,8 @@ TEST_F(TheoryStoreTest, MalformedFilesAreRefused) {
         writeFile("PLANETS.NDX", c.index);
         writeFile("PLANETS.DAT", termBytes(std::vector<TheoryTerm>(c.termsInFile, TheoryTerm{0.5, 0.0, 0.0})));
         ioErrorFlag = 0;
+        // Whatever an earlier load left in the entry must survive the refusal.
+        const TheoryIndexRecord before = *theoryIndexEntry(2);
 
         loadPlanetTheory(2);
 
@@ -184,7 +186,8 @@ TEST_F(TheoryStoreTest, MalformedFilesAreRefused) {
         EXPECT_EQ(ioErrorFlag, 1);
         expectZeros(2);
         for (int c2 = 0; c2 < THEORY_SERIES; ++c2) {
-            EXPECT_EQ(theoryIndexEntry(2)->cells[c2].termCount, 0) << "the refused counts were kept";
+            EXPECT_EQ(theoryIndexEntry(2)->cells[c2].termCount, before.cells[c2].termCount)
+                << "the refused counts were kept";
         }
     }
 }
