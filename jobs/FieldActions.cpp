@@ -50,8 +50,7 @@ const RealFieldRule REAL_FIELD_RULES[] = {
 };
 
 bool inRange(int fieldId, double v) {
-    const FieldRange* range = fieldRangeOf(fieldId);
-    return range != nullptr && fieldRangeHolds(*range, v);
+    return fieldAccepts(fieldId, v);
 }
 
 int realField(int fieldId, const char* text, int key) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "forms/FieldBuffers.h"
+
 namespace {
 
 constexpr FieldRange FIELD_RANGES[] = {
@@ -42,6 +44,11 @@ bool fieldRangeHolds(const FieldRange& range, double v) {
     bool aboveLow = range.lowIncluded ? v >= range.low : v > range.low;
     bool belowHigh = range.highIncluded ? v <= range.high : v < range.high;
     return aboveLow && belowHigh;
+}
+
+bool fieldAccepts(int fieldId, double v) {
+    const FieldRange* range = fieldRangeOf(fieldId);
+    return range != nullptr && fieldRangeHolds(*range, v) && fieldRangeHolds(*range, shownFieldReal(fieldId, v));
 }
 
 std::string describeFieldRange(const FieldRange& range) {

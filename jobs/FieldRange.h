@@ -22,5 +22,10 @@ const FieldRange* fieldRangeOf(int fieldId);
 // True when v lies within the range, with its strict and inclusive bounds.
 bool fieldRangeHolds(const FieldRange& range, double v);
 
+// True when the field takes v: v lies in its range and so does the value the
+// field shows for it once rounded to its width (0.99999999 shows as 1.0000000
+// in a 9-wide field, and a stored eccentricity of 1 is no ellipse).
+bool fieldAccepts(int fieldId, double v);
+
 // The range as a reader sees it, for messages: "0 < a < 100 AU".
 std::string describeFieldRange(const FieldRange& range);

@@ -165,7 +165,7 @@ struct FieldReader {
     void checkRange(const Columns& columns, int fieldId, double value, const char* note = "") {
         if (failed()) return;
         const FieldRange* range = fieldRangeOf(fieldId);
-        if (range == nullptr || fieldRangeHolds(*range, value)) return;
+        if (range == nullptr || fieldAccepts(fieldId, value)) return;
         std::string shown(trim(columnText(line, columns)));
         refuse(columnsName(columns) + " hold " + shown + ", which the form cannot take; accepted: " +
                describeFieldRange(*range) + note);

@@ -166,7 +166,7 @@ public:
             fail(prefix + ": not a number; accepted: " + describeFieldRange(*range));
             return false;
         }
-        if (!fieldRangeHolds(*range, value)) {
+        if (!fieldAccepts(fieldId, value)) {
             fail(prefix + ": out of range; accepted: " + describeFieldRange(*range));
             return false;
         }

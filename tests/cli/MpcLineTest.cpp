@@ -184,8 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
 
 TEST(MpcLineRanges, BoundsJustInsideAreAccepted) {
-    EXPECT_TRUE(parseMinorPlanetLine(withColumns(CERES, 93, " 99.9999999")).accepted);
+    EXPECT_TRUE(parseMinorPlanetLine(withColumns(CERES, 93, " 99.999994")).accepted);
     EXPECT_TRUE(parseMinorPlanetLine(withColumns(CERES, 71, "0.9999999")).accepted);
+    // Below 100 as written, but the 9-wide field would show it as 100.00000.
+    EXPECT_FALSE(parseMinorPlanetLine(withColumns(CERES, 93, " 99.9999999")).accepted);
     EXPECT_TRUE(parseCometLine(withColumns(HALLEY, 42, "4.999999")).accepted);
     EXPECT_TRUE(parseCometLine(withColumns(HALLEY, 42, "1.000000")).accepted);   // parabola: a comet's
 }

@@ -206,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"ValueOutOfRange", {"minor", "--semi-major-axis", "100", "-o", "mine.str"}, 2,
                     "--semi-major-axis \"100\": out of range; accepted: 0 < a < 100 AU", nullptr},
+        RefusalCase{"ValueTheFieldRoundsOntoABound", {"minor", "--eccentricity", "0.99999999", "-o", "mine.str"}, 2,
+                    "--eccentricity \"0.99999999\": out of range; accepted: 0 <= e < 1", nullptr},
         RefusalCase{"NotANumber", {"comet", "--node", "north", "-o", "mine.str"}, 2,
                     "--node \"north\": not a number", nullptr},
         RefusalCase{"UnknownOption", {"planets", "--colour", "red"}, 2, "unknown option \"--colour\"", nullptr},
