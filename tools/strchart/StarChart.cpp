@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/strchart/BodyTracks.h"
-#include "tools/strread/Cp437.h"
+#include "console/CodePage437.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
@@ -116,8 +116,8 @@ std::string xmlEscape(std::string_view text) {
     return out;
 }
 
-// Label bytes are CP437; the chart is UTF-8 XML.
-std::string xmlText(std::string_view cp437) { return xmlEscape(cp437ToUtf8(cp437)); }
+// Label bytes are CP437 (a control byte becomes its screen glyph, never a character XML forbids); the chart is UTF-8 XML.
+std::string xmlText(std::string_view cp437) { return xmlEscape(cp437ToUtf8(std::string(cp437))); }
 
 std::string asciiOnly(std::string_view text) {
     std::string out;
