@@ -349,8 +349,8 @@ struct Box {
 };
 
 // Dates beside every few dots of each body. A date that would cover one
-// already written is tried on the other side of its dot and otherwise left
-// out: where a slow planet's dots bunch up, one readable date beats several
+// already written, or run off the plot, is tried on the other side of its dot
+// and otherwise left out: where a slow planet's dots bunch up, one readable date beats several
 // on top of each other.
 void drawDates(std::string& svg, const Plot& plot, const StrContents& contents, const std::vector<BodyTrack>& bodies,
                const std::vector<std::vector<SkyPoint>>& tracks, const std::vector<const char*>& colours) {
@@ -372,7 +372,10 @@ void drawDates(std::string& svg, const Plot& plot, const StrContents& contents, 
             const Box candidates[] = {{x + GAP, y - GAP - TEXT_HEIGHT, x + GAP + width, y - GAP},
                                       {x - GAP - width, y + GAP, x - GAP, y + GAP + TEXT_HEIGHT}};
             for (const Box& box : candidates) {
-                if (std::any_of(placed.begin(), placed.end(), [&](const Box& other) { return box.overlaps(other); }))
+                const bool inside = box.left >= plot.left && box.right <= plot.left + plot.width &&
+                                    box.top >= plot.top && box.bottom <= plot.top + plot.height;
+                if (!inside ||
+                    std::any_of(placed.begin(), placed.end(), [&](const Box& other) { return box.overlaps(other); }))
                     continue;
                 placed.push_back(box);
                 labelledYear = parts.year;
