@@ -263,3 +263,11 @@ TEST(StarChart, NamesTheFirstRecordThatIsNoSkyPosition) {
         EXPECT_EQ(unchartableRecord(contentsOf(positions)), c.message);
     }
 }
+
+TEST(StarChart, WithoutRecordsDrawsAnEmptyWholeSkyGrid) {
+    const auto doc = svgtree::parse(renderStarChart(contentsOf({}), "empty.str"));
+    ASSERT_EQ(doc.error, "");
+    EXPECT_TRUE(doc.root->all("g", "body").empty());
+    const auto labels = axisLabels(doc);
+    for (const char* label : {"0h", "12h", "+90\u00B0", "-90\u00B0"}) EXPECT_TRUE(contains(labels, label)) << label;
+}

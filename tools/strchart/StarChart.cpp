@@ -154,6 +154,7 @@ Extent fitExtent(const std::vector<std::vector<SkyPoint>>& tracks) {
         }
 
     Extent extent{};
+    if (raLo > raHi) return Extent{0, 24, -90, 90, 120, 30};  // nothing to fit: the whole sky
     if (wraps) {
         // A path through 0h cannot be shown in one fitted window without cutting it, so show the whole band.
         extent.raMin = 0;
@@ -355,6 +356,7 @@ struct Box {
 void drawDates(std::string& svg, const Plot& plot, const StrContents& contents, const std::vector<BodyTrack>& bodies,
                const std::vector<std::vector<SkyPoint>>& tracks, const std::vector<const char*>& colours) {
     constexpr double CHARACTER_WIDTH = 5.6, TEXT_HEIGHT = 10.0, GAP = 4.0;
+    if (bodies.empty()) return;
     const std::size_t perBody = std::clamp<std::size_t>(DATE_LABELS_PER_CHART / bodies.size(),
                                                         DATE_LABELS_PER_BODY_AT_LEAST, DATE_LABELS_PER_BODY);
     std::vector<Box> placed;
