@@ -220,21 +220,26 @@ TEST(StarChart, EscapesNamesAndShowsTheirCharacters) {
     EXPECT_EQ(legend[0]->all("text").at(0)->text.rfind(awkward + " \u2014 3 positions", 0), 0u);
 }
 
-TEST(StarChart, WritesTheDateBesideEveryFewDots) {
+TEST(StarChart, WritesTheDateBesideEveryFewDotsWithoutCoveringOneAnother) {
     struct Case {
+        const char* name;
         int records;
+        double raStep, decStep;
         std::vector<std::string> firstDates;
-        std::size_t labels;
     };
     const Case cases[] = {
-        {60, {"1 Jan 2026", "16 Jan", "1 Feb"}, 12},  // every fifth dot
-        {5, {"1 Jan 2026", "4 Jan", "7 Jan"}, 5},     // every dot
+        {"sixty spread out: every fifth dot", 60, 0.05, 0.5, {"1 Jan 2026", "16 Jan", "1 Feb", "16 Feb", "1 Mar", "16 Mar", "1 Apr", "16 Apr", "1 May", "16 May", "1 Jun", "16 Jun"}},
+        {"five: every dot", 5, 0.02, 0.2, {"1 Jan 2026", "4 Jan", "7 Jan", "10 Jan", "13 Jan"}},
+        // A body that hardly moves: its dates would pile up on one spot, so only one on each side of it is written.
+        {"standing still", 24, 0.0001, 0.0001, {"1 Jan 2026", "7 Jan"}},
     };
     for (const auto& c : cases) {
-        const auto doc = chartOf(strfixture::cometTrack("Dated", c.records, 1.0, 0.02, 0.0, 0.2));
+        SCOPED_TRACE(c.name);
+        const auto doc = chartOf(strfixture::cometTrack("Dated", c.records, 1.0, c.raStep, 0.0, c.decStep));
         const auto dates = doc.root->all("text", "date");
-        ASSERT_EQ(dates.size(), c.labels);
-        for (std::size_t i = 0; i < c.firstDates.size(); ++i) EXPECT_EQ(dates[i]->text, c.firstDates[i]);
+        std::vector<std::string> texts;
+        for (const auto* date : dates) texts.push_back(date->text);
+        EXPECT_EQ(texts, c.firstDates);
     }
 }
 
@@ -257,4 +262,12 @@ TEST(StarChart, NamesTheFirstRecordThatIsNoSkyPosition) {
         positions[1].decDegrees = c.dec;
         EXPECT_EQ(unchartableRecord(contentsOf(positions)), c.message);
     }
+}
+
+TEST(StarChart, WithoutRecordsDrawsAnEmptyWholeSkyGrid) {
+    const auto doc = svgtree::parse(renderStarChart(contentsOf({}), "empty.str"));
+    ASSERT_EQ(doc.error, "");
+    EXPECT_TRUE(doc.root->all("g", "body").empty());
+    const auto labels = axisLabels(doc);
+    for (const char* label : {"0h", "12h", "+90\u00B0", "-90\u00B0"}) EXPECT_TRUE(contains(labels, label)) << label;
 }

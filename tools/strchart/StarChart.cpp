@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/strchart/BodyTracks.h"
-#include "tools/strread/Cp437.h"
+#include "console/CodePage437.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
@@ -19,10 +19,10 @@ constexpr double J2000_OBLIQUITY_DEGREES = 23.4392911;
 
 // Largest plot, in pixels; the extent is fitted into it at one scale for both
 // axes, then stretched to the smallest size that still reads well.
-constexpr double PLOT_MAX_WIDTH = 1100.0;
+constexpr double PLOT_MAX_WIDTH = 1400.0;
 constexpr double PLOT_MAX_HEIGHT = 720.0;
 constexpr double PLOT_MIN_WIDTH = 520.0;
-constexpr double PLOT_MIN_HEIGHT = 300.0;
+constexpr double PLOT_MIN_HEIGHT = 440.0;
 constexpr double MARGIN_LEFT = 70.0;
 constexpr double MARGIN_TOP = 70.0;
 constexpr double MARGIN_BOTTOM = 60.0;
@@ -31,8 +31,11 @@ constexpr double LEGEND_MIN_WIDTH = 200.0;
 constexpr double LEGEND_CHARACTER_WIDTH = 7.0;  // a generous average for 12px sans-serif
 constexpr double LEGEND_LINE = 20.0;
 
-// About a dozen date labels per body, however many positions it has.
+// Date labels: about a dozen per body, fewer when many bodies share the chart
+// (a planet run has ten), so that the dates stay readable.
 constexpr std::size_t DATE_LABELS_PER_BODY = 12;
+constexpr std::size_t DATE_LABELS_PER_CHART = 40;
+constexpr std::size_t DATE_LABELS_PER_BODY_AT_LEAST = 4;
 
 // Grid spacings to choose from: right ascension in minutes of time, declination in degrees.
 constexpr std::array<double, 11> RA_STEPS_MINUTES = {2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360};
@@ -116,8 +119,8 @@ std::string xmlEscape(std::string_view text) {
     return out;
 }
 
-// Label bytes are CP437; the chart is UTF-8 XML.
-std::string xmlText(std::string_view cp437) { return xmlEscape(cp437ToUtf8(cp437)); }
+// Label bytes are CP437 (a control byte becomes its screen glyph, never a character XML forbids); the chart is UTF-8 XML.
+std::string xmlText(std::string_view cp437) { return xmlEscape(cp437ToUtf8(std::string(cp437))); }
 
 std::string asciiOnly(std::string_view text) {
     std::string out;
@@ -151,6 +154,7 @@ Extent fitExtent(const std::vector<std::vector<SkyPoint>>& tracks) {
         }
 
     Extent extent{};
+    if (raLo > raHi) return Extent{0, 24, -90, 90, 120, 30};  // nothing to fit: the whole sky
     if (wraps) {
         // A path through 0h cannot be shown in one fitted window without cutting it, so show the whole band.
         extent.raMin = 0;
@@ -292,9 +296,8 @@ const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std
 }
 
 // One body: a single path with one vertex per record, cut where it crosses
-// 0h and continued from the other edge of the band, a dot per record and a
-// date beside every few dots.
-void drawBody(std::string& svg, const Plot& plot, const StrContents& contents, const BodyTrack& body,
+// 0h and continued from the other edge of the band, and a dot per record.
+void drawBody(std::string& svg, const Plot& plot, const BodyTrack& body,
               const std::vector<SkyPoint>& track, const char* colour) {
     svg += "<g class=\"body\" data-name=\"" + xmlText(body.name) + "\" data-code=\"" +
            std::to_string(body.objectCode) + "\">\n";
@@ -316,19 +319,9 @@ void drawBody(std::string& svg, const Plot& plot, const StrContents& contents, c
     }
     svg += "<path class=\"track\" stroke=\"" + std::string(colour) + "\" d=\"" + d + "\"/>\n";
 
-    const std::size_t every = std::max<std::size_t>(1, (track.size() + DATE_LABELS_PER_BODY - 1) / DATE_LABELS_PER_BODY);
-    int labelledYear = -1;
-    for (std::size_t i = 0; i < track.size(); ++i) {
-        const double x = plot.x(track[i].ra), y = plot.y(track[i].dec);
-        svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"2.6\" fill=\"" + colour + "\"/>\n";
-        if (i % every != 0) continue;
-        const LabelParts parts = splitLabel(contents.records[body.records[i]].label);
-        const std::string text = dateText(parts, parts.year != labelledYear);
-        if (text.empty()) continue;
-        labelledYear = parts.year;
-        svg += "<text class=\"date\" x=\"" + number(x + 4) + "\" y=\"" + number(y - 4) + "\" fill=\"" + colour +
-               "\">" + text + "</text>\n";
-    }
+    for (const SkyPoint& p : track)
+        svg += "<circle cx=\"" + number(plot.x(p.ra)) + "\" cy=\"" + number(plot.y(p.dec)) + "\" r=\"2.6\" fill=\"" +
+               colour + "\"/>\n";
     svg += "</g>\n";
 }
 
@@ -347,6 +340,54 @@ std::size_t characterCount(std::string_view utf8) {
     std::size_t count = 0;
     for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
+}
+
+struct Box {
+    double left, top, right, bottom;
+    bool overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Dates beside every few dots of each body. A date that would cover one
+// already written, or run off the plot, is tried on the other side of its dot
+// and otherwise left out: where a slow planet's dots bunch up, one readable date beats several
+// on top of each other.
+void drawDates(std::string& svg, const Plot& plot, const StrContents& contents, const std::vector<BodyTrack>& bodies,
+               const std::vector<std::vector<SkyPoint>>& tracks, const std::vector<const char*>& colours) {
+    constexpr double CHARACTER_WIDTH = 5.6, TEXT_HEIGHT = 10.0, GAP = 4.0;
+    if (bodies.empty()) return;
+    const std::size_t perBody = std::clamp<std::size_t>(DATE_LABELS_PER_CHART / bodies.size(),
+                                                        DATE_LABELS_PER_BODY_AT_LEAST, DATE_LABELS_PER_BODY);
+    std::vector<Box> placed;
+    svg += "<g class=\"dates\" clip-path=\"url(#plot-area)\">\n";
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        const auto& track = tracks[b];
+        const std::size_t every = std::max<std::size_t>(1, (track.size() + perBody - 1) / perBody);
+        int labelledYear = -1;
+        for (std::size_t i = 0; i < track.size(); i += every) {
+            const LabelParts parts = splitLabel(contents.records[bodies[b].records[i]].label);
+            const std::string text = dateText(parts, parts.year != labelledYear);
+            if (text.empty()) continue;
+            const double x = plot.x(track[i].ra), y = plot.y(track[i].dec);
+            const double width = CHARACTER_WIDTH * static_cast<double>(text.size());
+            const Box candidates[] = {{x + GAP, y - GAP - TEXT_HEIGHT, x + GAP + width, y - GAP},
+                                      {x - GAP - width, y + GAP, x - GAP, y + GAP + TEXT_HEIGHT}};
+            for (const Box& box : candidates) {
+                const bool inside = box.left >= plot.left && box.right <= plot.left + plot.width &&
+                                    box.top >= plot.top && box.bottom <= plot.top + plot.height;
+                if (!inside ||
+                    std::any_of(placed.begin(), placed.end(), [&](const Box& other) { return box.overlaps(other); }))
+                    continue;
+                placed.push_back(box);
+                labelledYear = parts.year;
+                svg += "<text class=\"date\" x=\"" + number(box.left) + "\" y=\"" + number(box.bottom - 1) +
+                       "\" fill=\"" + colours[b] + "\">" + text + "</text>\n";
+                break;
+            }
+        }
+    }
+    svg += "</g>\n";
 }
 
 void drawLegendEntry(std::string& svg, double x, double y, const std::string& text, const char* colour) {
@@ -445,8 +486,9 @@ std::string renderStarChart(const StrContents& contents, std::string_view title)
     for (std::size_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
     std::stable_sort(drawOrder.begin(), drawOrder.end(),
                      [&](std::size_t a, std::size_t b) { return bodies[a].records.size() > bodies[b].records.size(); });
-    for (const std::size_t i : drawOrder) drawBody(svg, plot, contents, bodies[i], tracks[i], colours[i]);
+    for (const std::size_t i : drawOrder) drawBody(svg, plot, bodies[i], tracks[i], colours[i]);
     svg += "</g>\n";
+    drawDates(svg, plot, contents, bodies, tracks, colours);
 
     svg += "<g class=\"legend\">\n<text class=\"axis-title\" x=\"" + number(legendX) + "\" y=\"" +
            number(plot.top + 4) + "\">Bodies</text>\n";

@@ -14,8 +14,8 @@ namespace strtools {
 // position (declination beyond +-90 degrees, infinity, not a number).
 std::string unchartableRecord(const StrContents& contents);
 
-// Whole SVG document (UTF-8) for contents, which must hold at least one record
-// and pass unchartableRecord. title is shown at the top; any byte outside
+// Whole SVG document (UTF-8) for contents, which should pass unchartableRecord
+// (without records it is an empty whole-sky grid). title is shown at the top; any byte outside
 // printable ASCII in it is shown as "?".
 std::string renderStarChart(const StrContents& contents, std::string_view title);
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "tools/strdump/AngleText.h"
-#include "tools/strread/Cp437.h"
+#include "console/CodePage437.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
