@@ -1,6 +1,8 @@
 #include "shell/Velorbis.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
@@ -44,7 +46,22 @@ void endProgram(const ShellPlatform& platform) {
 
 }  // namespace
 
-const char* installedDataDirectory() { return VELORBIS_DATA_INSTALL_DIR; }
+const char* installedDataDirectory() {
+    // An installation moved elsewhere (or made with --prefix at install time)
+    // keeps its data beside the executable, in ../share/velorbis.
+    static const std::string directory = [] {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            const std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "velorbis";
+            if (std::filesystem::exists(beside / "PLANETS.NDX", error) &&
+                std::filesystem::exists(beside / "PLANETS.DAT", error))
+                return beside.string();
+        }
+        return std::string(VELORBIS_DATA_INSTALL_DIR);
+    }();
+    return directory.c_str();
+}
 
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
