@@ -64,7 +64,18 @@ int realField(int fieldId, const char* text, int key) {
         if (rule.id != fieldId) continue;
         const double v = parseReal(textOrEmpty(text));
         if (!inRange(rule, v)) return key;
+        // The value is stored as shown, and showing it rounds: 0.99999999 in
+        // the eccentricity's nine cells reads 1.0000000, an orbit the run
+        // cannot solve. A value that rounding carries out of the range is
+        // refused like any other, and the field keeps its old text.
+        char before[MAX_FIELD_WIDTH + 1];
+        const char* buffer = fieldBuffer(fieldIndexOf(rule.shownIn));
+        std::snprintf(before, sizeof before, "%s", buffer ? buffer : "");
         const double shown = setFieldReal(rule.shownIn, v);
+        if (!inRange(rule, shown)) {
+            setFieldText(rule.shownIn, before);
+            return key;
+        }
         if (rule.storedDouble) *rule.storedDouble = shown;
         if (rule.storedFloat) *rule.storedFloat = static_cast<float>(shown);
         if (rule.mirroredIn >= 0) setFieldReal(rule.mirroredIn, v);

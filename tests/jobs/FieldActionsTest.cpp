@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{125, "0", nullptr}, RealCase{125, "0.5", "0.5000000"}, RealCase{125, "100", nullptr},
         RealCase{126, "90", "90.000000"}, RealCase{127, "360", nullptr}, RealCase{128, "1e2", "100.00000"},
         RealCase{129, "-10", nullptr}, RealCase{129, "-9.9", "-9.9"}, RealCase{130, "99.9", "99.9"},
-        RealCase{130, "100", nullptr}));
+        RealCase{130, "100", nullptr},
+        // In range as typed, out of it once rounded to the field's width.
+        RealCase{85, ".99999999", nullptr}, RealCase{85, "0.9999999", "0.9999999"},
+        RealCase{86, "99.999999", nullptr}, RealCase{83, "31.999999", nullptr},
+        RealCase{91, "0.999", "1.00"}));
 
 struct MirrorCase {
     int typedIn;
