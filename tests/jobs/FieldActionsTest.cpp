@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         // In range as typed, but the field's rounding would show and store a bound it excludes.
         RealCase{86, "99.999999", nullptr}, RealCase{84, "359.999999", nullptr},
         RealCase{85, "0.99999999", nullptr}, RealCase{124, "4.99999999", nullptr},
-        RealCase{85, "0.9999999", "0.9999999"}));
+        RealCase{85, "0.9999999", "0.9999999"}, RealCase{85, ".99999999", nullptr},
+        RealCase{83, "31.999999", nullptr}, RealCase{91, "0.999", "1.00"}));
 
 struct MirrorCase {
     int typedIn;
