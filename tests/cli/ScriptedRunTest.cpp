@@ -45,7 +45,7 @@ TEST_F(ScriptedAgainstForms, PlanetRunWritesTheSameFileAsTheTypedForm) {
     std::vector<ScreenRows> screens;
     setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
     const int typedStatus =
-        typeIntoForms(keys({{ENTER, ENTER}, number("2000"), toggle(3), toggle(1), toggle(4), toggle(0), toggle(3),
+        typeIntoForms(join({{ENTER, ENTER}, number("2000"), toggle(3), toggle(1), toggle(4), toggle(0), toggle(3),
                             toggle(4), toggle(4), toggle(4), toggle(2), toggle(4), {TAB, ENTER}}),
                       {ENTER, ENTER, TAB, TAB, TAB, ENTER});
     setBeforeKeyReadHook({});
@@ -91,7 +91,7 @@ TEST_F(ScriptedAgainstForms, MinorPlanetLineWritesTheSameFileAsTheTypedForm) {
     // The form holds nine characters: an eccentricity given with more digits
     // on the command line is rounded to the 0.1234568 one types there.
     const int typedStatus = typeIntoForms(
-        keys({{ENTER, TAB, ENTER}, text(19, "(1) Ceres"), number("2025"), toggle(2), number("5"), number("188.70269"),
+        join({{ENTER, TAB, ENTER}, text(19, "(1) Ceres"), number("2025"), toggle(2), number("5"), number("188.70269"),
               number("0.1234568"), number("2.7660512"), number("10.58780"), number("80.25221"), number("73.27343"),
               number("3.34"), number("0.15"), toggle(8), number("2024"), text(20, "ceres.str"), {ENTER}}),
         {ENTER, ENTER, TAB, TAB, ENTER});
@@ -113,7 +113,7 @@ TEST_F(ScriptedAgainstForms, MinorPlanetLineWritesTheSameFileAsTheTypedForm) {
 
 TEST_F(ScriptedAgainstForms, CometLineWritesTheSameFileAsTheTypedForm) {
     const int typedStatus = typeIntoForms(
-        keys({{ENTER, TAB, TAB, ENTER}, text(19, "1P/Halley"), number("1986"), toggle(11), number("9.4589"),
+        join({{ENTER, TAB, TAB, ENTER}, text(19, "1P/Halley"), number("1986"), toggle(11), number("9.4589"),
               number("0.967929"), number("0.5746"), number("162.1899"), number("59.4203"), number("111.8533"),
               number("4"), number("15"), toggle(10), number("1986"), text(20, "halley.str"), {ENTER}}),
         {ENTER, ENTER, TAB, ENTER});
@@ -295,7 +295,7 @@ TEST_F(CliTest, MpcLineFillsTheMinorPlanetForm) {
     setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
     // Title, "Minor planets"; then out through every field, "Previous Menu"
     // and "Quit program".
-    const int status = typeIntoForms(keys({{ENTER, TAB, ENTER}, repeated(TAB, 16), {ENTER, TAB, TAB, ENTER}}), {},
+    const int status = typeIntoForms(join({{ENTER, TAB, ENTER}, repeated(TAB, 16), {ENTER, TAB, TAB, ENTER}}), {},
                                      {"--mpc", CERES});
     setBeforeKeyReadHook({});
     ASSERT_EQ(status, 0);
@@ -316,7 +316,7 @@ TEST_F(CliTest, MpcLineFillsTheMinorPlanetForm) {
 TEST_F(CliTest, MpcLineFillsTheCometFormWithKTimesTwoAndAHalf) {
     std::vector<ScreenRows> screens;
     setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
-    const int status = typeIntoForms(keys({{ENTER, TAB, TAB, ENTER}, repeated(TAB, 15), {ENTER, TAB, ENTER}}), {},
+    const int status = typeIntoForms(join({{ENTER, TAB, TAB, ENTER}, repeated(TAB, 15), {ENTER, TAB, ENTER}}), {},
                                      {"--mpc", HALLEY});
     setBeforeKeyReadHook({});
     ASSERT_EQ(status, 0);
