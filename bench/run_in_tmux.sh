@@ -6,25 +6,14 @@
 # Usage: sh bench/run_in_tmux.sh build/velorbis [RUNS]
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../tests/terminal/tmux_harness.sh"
+. "$HERE/../tests/terminal/velorbis_keys.sh"
 VELORBIS=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 RUNS=${2:-10}
 [ -x "$VELORBIS" ] || { echo "usage: $0 path/to/velorbis [runs]"; exit 2; }
 th_require_tmux
 TH_TIMEOUT=30
-th_start
-
-OUT=$TH_DIR/out
-mkdir -p "$OUT"
-th_send_text "cd $OUT"
-th_send Enter
-th_run "env VELORBIS_DATA=$HERE/../data/ $VELORBIS"
-th_wait_for "Press any key to continue or Esc to stop"
-th_send Enter
-th_wait_for "Sun, moon and planets"
-th_send Enter
-th_wait_for "For the year"
-th_send_text "1995"
-th_send Enter
+vk_start "$VELORBIS" "$HERE/../data/"
+vk_planet_form 1995
 # Every schedule to "1st,4th,7th,10th....": Space steps from the defaults.
 for steps in 2 1 2 2 2 3 3 3 3 0; do
     i=0
@@ -52,10 +41,8 @@ th_send Enter
 th_wait_for "The calculations have been completed"
 th_send Enter
 th_send Tab Enter
-th_wait_for "Quit program"
-th_send Tab Tab Tab Tab Tab Enter
-th_wait_exit 0
-[ "$(wc -c < "$OUT/plan1995.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
+vk_quit
+[ "$(wc -c < "$VK_OUT/plan1995.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
 
 echo "$times" | tr ' ' '\n' | grep . | sort -n | awk -v runs="$RUNS" '
     { t[NR] = $1; sum += $1 }

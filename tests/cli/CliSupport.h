@@ -19,33 +19,18 @@
 #include "forms/ScreenSupport.h"
 #include "jobs/DataFolderFixture.h"
 #include "shell/Velorbis.h"
-
-constexpr int TAB = 9;
-constexpr int ENTER = 13;
-constexpr int SPACE = 32;
-
-// Key codes: the characters of a text, one code each.
-inline std::vector<int> typed(const std::string& text) { return std::vector<int>(text.begin(), text.end()); }
-
-// Joins key sequences.
-inline std::vector<int> keys(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-inline std::vector<int> repeated(int key, int times) { return std::vector<int>(static_cast<std::size_t>(times), key); }
+#include "support/KeySequences.h"
 
 // A number field: the first key typed replaces the old value.
-inline std::vector<int> number(const std::string& text) { return keys({typed(text), {TAB}}); }
+inline std::vector<int> number(const std::string& text) { return join({typed(text), {TAB}}); }
 // A text field: Delete the old text from the first cell, then type.
 inline std::vector<int> text(int width, const std::string& value) {
     std::vector<int> all;
     for (int i = 0; i < width; ++i) all.insert(all.end(), {0, 83});
-    return keys({all, typed(value), {TAB}});
+    return join({all, typed(value), {TAB}});
 }
 // A toggle stepped n times, then the next field.
-inline std::vector<int> toggle(int steps) { return keys({repeated(SPACE, steps), {TAB}}); }
+inline std::vector<int> toggle(int steps) { return join({repeated(SPACE, steps), {TAB}}); }
 
 struct CliResult {
     int status;

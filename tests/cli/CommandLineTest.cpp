@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "shell/CommandLine.h"
+#include "support/MpcLines.h"
 
 namespace {
-
-const std::string CERES =
-    "00001    3.34  0.15 K2555 188.70269   73.27343   80.25221   10.58780  0.0794013  0.21424651   2.7660512 "
-    "0 MPO838504  7330 125 1801-2024 0.80 M-v 30k MPCLINUX   4000  (1) Ceres                   20240127";
-const std::string HALLEY =
-    "0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  "
-    "1P/Halley                                                98, 1143";
 
 CommandLineParse parse(std::vector<std::string> args) {
     args.insert(args.begin(), "velorbis");

@@ -11,15 +11,9 @@
 #include <sstream>
 
 #include "cli/CliSupport.h"
+#include "support/MpcLines.h"
 
 namespace {
-
-const std::string CERES =
-    "00001    3.34  0.15 K2555 188.70269   73.27343   80.25221   10.58780  0.0794013  0.21424651   2.7660512 "
-    "0 MPO838504  7330 125 1801-2024 0.80 M-v 30k MPCLINUX   4000  (1) Ceres                   20240127";
-const std::string HALLEY =
-    "0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  "
-    "1P/Halley                                                98, 1143";
 
 constexpr std::size_t STR_HEADER = 194;
 constexpr std::size_t STR_RECORD = 72;
@@ -45,7 +39,7 @@ TEST_F(ScriptedAgainstForms, PlanetRunWritesTheSameFileAsTheTypedForm) {
     std::vector<ScreenRows> screens;
     setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
     const int typedStatus =
-        typeIntoForms(keys({{ENTER, ENTER}, number("2000"), toggle(3), toggle(1), toggle(4), toggle(0), toggle(3),
+        typeIntoForms(join({{ENTER, ENTER}, number("2000"), toggle(3), toggle(1), toggle(4), toggle(0), toggle(3),
                             toggle(4), toggle(4), toggle(4), toggle(2), toggle(4), {TAB, ENTER}}),
                       {ENTER, ENTER, TAB, TAB, TAB, ENTER});
     setBeforeKeyReadHook({});
@@ -91,7 +85,7 @@ TEST_F(ScriptedAgainstForms, MinorPlanetLineWritesTheSameFileAsTheTypedForm) {
     // The form holds nine characters: an eccentricity given with more digits
     // on the command line is rounded to the 0.1234568 one types there.
     const int typedStatus = typeIntoForms(
-        keys({{ENTER, TAB, ENTER}, text(19, "(1) Ceres"), number("2025"), toggle(2), number("5"), number("188.70269"),
+        join({{ENTER, TAB, ENTER}, text(19, "(1) Ceres"), number("2025"), toggle(2), number("5"), number("188.70269"),
               number("0.1234568"), number("2.7660512"), number("10.58780"), number("80.25221"), number("73.27343"),
               number("3.34"), number("0.15"), toggle(8), number("2024"), text(20, "ceres.str"), {ENTER}}),
         {ENTER, ENTER, TAB, TAB, ENTER});
@@ -113,7 +107,7 @@ TEST_F(ScriptedAgainstForms, MinorPlanetLineWritesTheSameFileAsTheTypedForm) {
 
 TEST_F(ScriptedAgainstForms, CometLineWritesTheSameFileAsTheTypedForm) {
     const int typedStatus = typeIntoForms(
-        keys({{ENTER, TAB, TAB, ENTER}, text(19, "1P/Halley"), number("1986"), toggle(11), number("9.4589"),
+        join({{ENTER, TAB, TAB, ENTER}, text(19, "1P/Halley"), number("1986"), toggle(11), number("9.4589"),
               number("0.967929"), number("0.5746"), number("162.1899"), number("59.4203"), number("111.8533"),
               number("4"), number("15"), toggle(10), number("1986"), text(20, "halley.str"), {ENTER}}),
         {ENTER, ENTER, TAB, ENTER});
@@ -214,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownBody", {"planets", "--days", "vulcan=2"}, 2, "--days \"vulcan=2\"", nullptr},
         RefusalCase{"MpcLineOfTheOtherKind", {"minor", "--mpc", HALLEY, "-o", "mine.str"}, 2,
                     "--mpc: this is a comet line (columns 15-21", nullptr},
-        RefusalCase{"MpcLineOutOfRange", {"comet", "--mpc", HALLEY.substr(0, 41) + "5.100000" + HALLEY.substr(49)},
+        RefusalCase{"MpcLineOutOfRange", {"comet", "--mpc", withColumns(HALLEY, 42, "5.100000")},
                     2, "columns 42-49 (eccentricity e) hold 5.100000", nullptr},
         RefusalCase{"NothingToCalculate",
                     {"planets", "--days", "sun=0", "--days", "mercury=0", "--days", "venus=0", "--days", "mars=0",
@@ -295,7 +289,7 @@ TEST_F(CliTest, MpcLineFillsTheMinorPlanetForm) {
     setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
     // Title, "Minor planets"; then out through every field, "Previous Menu"
     // and "Quit program".
-    const int status = typeIntoForms(keys({{ENTER, TAB, ENTER}, repeated(TAB, 16), {ENTER, TAB, TAB, ENTER}}), {},
+    const int status = typeIntoForms(join({{ENTER, TAB, ENTER}, repeated(TAB, 16), {ENTER, TAB, TAB, ENTER}}), {},
                                      {"--mpc", CERES});
     setBeforeKeyReadHook({});
     ASSERT_EQ(status, 0);
@@ -316,7 +310,7 @@ TEST_F(CliTest, MpcLineFillsTheMinorPlanetForm) {
 TEST_F(CliTest, MpcLineFillsTheCometFormWithKTimesTwoAndAHalf) {
     std::vector<ScreenRows> screens;
     setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
-    const int status = typeIntoForms(keys({{ENTER, TAB, TAB, ENTER}, repeated(TAB, 15), {ENTER, TAB, ENTER}}), {},
+    const int status = typeIntoForms(join({{ENTER, TAB, TAB, ENTER}, repeated(TAB, 15), {ENTER, TAB, ENTER}}), {},
                                      {"--mpc", HALLEY});
     setBeforeKeyReadHook({});
     ASSERT_EQ(status, 0);
@@ -332,7 +326,7 @@ TEST_F(CliTest, MpcLineFillsTheCometFormWithKTimesTwoAndAHalf) {
 TEST_F(CliTest, BadMpcLineEndsBeforeTheScreenIsTaken) {
     takenTerminals = 0;
     const ShellPlatform platform{takeTerminalForTest, nullptr, installed.path().c_str()};
-    CliResult result = velorbis({"--mpc", CERES.substr(0, 90)}, &platform);
+    CliResult result = velorbis({"--mpc", cutAfter(CERES, 90)}, &platform);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(takenTerminals, 0);
     EXPECT_EQ(result.err, "velorbis: --mpc: the line ends at column 90, too short for columns 93-103 (semi-major "

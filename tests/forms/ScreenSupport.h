@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "console/Screen.h"
+#include "support/ScreenGlyphs.h"
 
 // A fresh headless screen in the state the program keeps it in: wrap off, so
 // writing the last cell of a window never scrolls.
@@ -38,18 +39,11 @@ constexpr std::uint8_t attribute(int foreground, int background) {
 }
 
 // The glyphs of cells column..column+width-1 of a screen row, as UTF-8.
-inline std::string glyphs(int column, int row, int width = 1) {
-    const std::string text = screenRowUtf8(row);
-    auto advance = [&](std::size_t i) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-        return i;
-    };
-    std::size_t start = 0;
-    for (int c = 1; c < column; ++c) start = advance(start);
-    std::size_t end = start;
-    for (int c = 0; c < width; ++c) end = advance(end);
-    return text.substr(start, end - start);
+inline std::string glyphs(int column, int row, int width = 1) { return glyphsOfRow(screenRowUtf8(row), column, width); }
+
+// The same of a captured screen.
+inline std::string glyphsOf(const ScreenRows& screen, int column, int row, int width = 1) {
+    return glyphsOfRow(screen[row], column, width);
 }
 
 inline std::string repeat(const char* glyph, int times) {

@@ -39,8 +39,12 @@ void typeNumber(std::vector<int>& k, const std::string& value) {
     add(k, {ENTER});
 }
 
-std::vector<int> minorPlanetKeys(const Orbit& o) {
-    std::vector<int> k{ENTER, TAB, ENTER};  // title, "Minor planets"
+// The two forms differ only in their place on the main menu and in the mean
+// anomaly, which only the minor planet form asks for (set to the perihelion).
+std::vector<int> orbitFormKeys(const Orbit& o, bool minorPlanet) {
+    std::vector<int> k{ENTER, TAB};  // title, then down the main menu
+    if (!minorPlanet) add(k, {TAB});
+    add(k, {ENTER});
     clearField(k, 19);
     add(k, o.name);
     add(k, {ENTER});
@@ -48,13 +52,13 @@ std::vector<int> minorPlanetKeys(const Orbit& o) {
     repeat(k, SPACE, monthSteps(o.epochMonth));
     add(k, {ENTER});
     typeNumber(k, o.epochDay);
-    typeNumber(k, "0");  // mean anomaly at the epoch: the perihelion
+    if (minorPlanet) typeNumber(k, "0");
     typeNumber(k, o.eccentricity);
     typeNumber(k, o.distance);
     typeNumber(k, o.inclination);
     typeNumber(k, o.node);
     typeNumber(k, o.perihelionArg);
-    add(k, {ENTER, ENTER});  // H and G as they are
+    add(k, {ENTER, ENTER});  // the magnitudes as they are
     repeat(k, SPACE, monthSteps(o.startMonth));
     add(k, {ENTER});
     typeNumber(k, std::to_string(o.startYear));
@@ -62,27 +66,8 @@ std::vector<int> minorPlanetKeys(const Orbit& o) {
     return k;
 }
 
-std::vector<int> cometKeys(const Orbit& o) {
-    std::vector<int> k{ENTER, TAB, TAB, ENTER};  // title, "Comets"
-    clearField(k, 19);
-    add(k, o.name);
-    add(k, {ENTER});
-    typeNumber(k, std::to_string(o.epochYear));
-    repeat(k, SPACE, monthSteps(o.epochMonth));
-    add(k, {ENTER});
-    typeNumber(k, o.epochDay);
-    typeNumber(k, o.eccentricity);
-    typeNumber(k, o.distance);
-    typeNumber(k, o.inclination);
-    typeNumber(k, o.node);
-    typeNumber(k, o.perihelionArg);
-    add(k, {ENTER, ENTER});  // g and k as they are
-    repeat(k, SPACE, monthSteps(o.startMonth));
-    add(k, {ENTER});
-    typeNumber(k, std::to_string(o.startYear));
-    add(k, {ENTER, ENTER});
-    return k;
-}
+std::vector<int> minorPlanetKeys(const Orbit& o) { return orbitFormKeys(o, true); }
+std::vector<int> cometKeys(const Orbit& o) { return orbitFormKeys(o, false); }
 
 std::vector<int> afterTheBox() {
     std::vector<int> k{ENTER, ENTER};

@@ -54,21 +54,6 @@ inline SessionResult runSession(const std::vector<int>& keys, std::vector<int> l
     return result;
 }
 
-// Glyphs column..column+width-1 of a row of a captured screen, as UTF-8.
-inline std::string glyphsOf(const ScreenRows& screen, int column, int row, int width = 1) {
-    const std::string& text = screen[row];
-    auto advance = [&](std::size_t i) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-        return i;
-    };
-    std::size_t start = 0;
-    for (int c = 1; c < column; ++c) start = advance(start);
-    std::size_t end = start;
-    for (int c = 0; c < width; ++c) end = advance(end);
-    return text.substr(start, end - start);
-}
-
 // Key sequences of the forms.
 namespace keys {
 

@@ -3,25 +3,15 @@
 # through "Quit program", and then the file it wrote.
 # Usage: sh planet_run_terminal_test.sh /path/to/velorbis /path/to/source
 . "$(dirname "$0")/../terminal/tmux_harness.sh"
+. "$(dirname "$0")/../terminal/velorbis_keys.sh"
 VELORBIS=$1
 SOURCE=$2
 [ -x "$VELORBIS" ] && [ -d "$SOURCE/data" ] || { echo "usage: $0 velorbis source-folder"; exit 2; }
 th_require_tmux
 TH_TIMEOUT=30
-th_start
-
-OUT=$TH_DIR/out
-mkdir -p "$OUT"
-th_send_text "cd $OUT"
-th_send Enter
-th_run "env VELORBIS_DATA=$SOURCE/data/ $VELORBIS"
-th_wait_for "Press any key to continue or Esc to stop"
-th_send Enter
-th_wait_for "Sun, moon and planets"
-th_send Enter
-th_wait_for "For the year"
-th_send_text "1995"
-th_send Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
+vk_start "$VELORBIS" "$SOURCE/data/"
+vk_planet_form 1995
+th_send Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter   # every schedule as it is
 th_wait_for "plan1995.str"
 th_send Enter Enter
 th_wait_for "The calculations have been completed and the file"
@@ -33,14 +23,12 @@ th_expect_row 23 "  28 Dec 1995              "
 th_send Enter
 th_wait_for "Execute Calculation"
 th_send Enter
-th_wait_for "Quit program"
-th_send Tab Tab Tab Tab Tab Enter
-th_wait_exit 0
+vk_quit
 th_expect_tty_restored
 
-FILE=$OUT/plan1995.str
+FILE=$VK_OUT/plan1995.str
 [ -f "$FILE" ] || th_fail "no plan1995.str"
-[ "$(ls -A "$OUT")" = "plan1995.str" ] || th_fail "other files left: $(ls -A "$OUT")"
+[ "$(ls -A "$VK_OUT")" = "plan1995.str" ] || th_fail "other files left: $(ls -A "$VK_OUT")"
 # 408 records of the default schedules.
 SIZE=$(wc -c < "$FILE")
 [ "$SIZE" -eq $((222 + 72 * 408)) ] || th_fail "file of $SIZE bytes"

@@ -9,31 +9,6 @@
 
 namespace {
 
-std::vector<int> tabs(int count) { return std::vector<int>(static_cast<std::size_t>(count), TAB); }
-
-std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> keys;
-    for (const auto& p : parts) keys.insert(keys.end(), p.begin(), p.end());
-    return keys;
-}
-
-std::vector<int> typed(const char* text) { return std::vector<int>(text, text + std::char_traits<char>::length(text)); }
-
-// Cells of a field's row as UTF-8, from one captured screen.
-std::string cells(const ScreenRows& screen, int row, int column, int width) {
-    const std::string& text = screen[row];
-    std::size_t start = 0;
-    auto advance = [&](std::size_t i) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-        return i;
-    };
-    for (int c = 1; c < column; ++c) start = advance(start);
-    std::size_t end = start;
-    for (int c = 0; c < width; ++c) end = advance(end);
-    return text.substr(start, end - start);
-}
-
 TEST_F(ShellTest, PlanetYearRenamesTheFileAtOnceAndSettingsOutliveTheForm) {
     work.writeDataFiles();
     const std::vector<int> script = join({
@@ -52,20 +27,20 @@ TEST_F(ShellTest, PlanetYearRenamesTheFileAtOnceAndSettingsOutliveTheForm) {
     // The screen at each key read: [2..6] typing the year and Enter, [7] the
     // focus on the Sun's toggle, [8] after Space.
     ASSERT_GT(screens.size(), 25u);
-    EXPECT_EQ(cells(screens[3], 3, 44, 6), "[2   ]");  // the first digit replaced the year
-    EXPECT_EQ(cells(screens[6], 3, 44, 6), "[2000]");
-    EXPECT_EQ(cells(screens[6], 13, 41, 22), "[plan2024.str        ]");
-    EXPECT_EQ(cells(screens[7], 13, 41, 22), "[plan2000.str        ]");
-    EXPECT_EQ(cells(screens[7], 7, 16, 22), "[ 1st, 11th and 21st ]");
-    EXPECT_EQ(cells(screens[8], 7, 16, 22), "[1st, 8th, 15th, 23rd]");
+    EXPECT_EQ(glyphsOf(screens[3], 44, 3, 6), "[2   ]");  // the first digit replaced the year
+    EXPECT_EQ(glyphsOf(screens[6], 44, 3, 6), "[2000]");
+    EXPECT_EQ(glyphsOf(screens[6], 41, 13, 22), "[plan2024.str        ]");
+    EXPECT_EQ(glyphsOf(screens[7], 41, 13, 22), "[plan2000.str        ]");
+    EXPECT_EQ(glyphsOf(screens[7], 16, 7, 22), "[ 1st, 11th and 21st ]");
+    EXPECT_EQ(glyphsOf(screens[8], 16, 7, 22), "[1st, 8th, 15th, 23rd]");
     EXPECT_EQ(planetJob.year, 2000);
     EXPECT_EQ(planetJob.schedules[0], DaySchedule::FourTimesMonthly);
 
     // The form opened again shows what was stored.
     const ScreenRows& reopened = screens[25];
-    EXPECT_EQ(cells(reopened, 3, 44, 6), "[2000]");
-    EXPECT_EQ(cells(reopened, 7, 16, 22), "[1st, 8th, 15th, 23rd]");
-    EXPECT_EQ(cells(reopened, 13, 41, 22), "[plan2000.str        ]");
+    EXPECT_EQ(glyphsOf(reopened, 44, 3, 6), "[2000]");
+    EXPECT_EQ(glyphsOf(reopened, 16, 7, 22), "[1st, 8th, 15th, 23rd]");
+    EXPECT_EQ(glyphsOf(reopened, 41, 13, 22), "[plan2000.str        ]");
 }
 
 TEST_F(ShellTest, SharedElementsTypedOnTheMinorPlanetFormShowOnTheCometForm) {
@@ -91,9 +66,9 @@ TEST_F(ShellTest, SharedElementsTypedOnTheMinorPlanetFormShowOnTheCometForm) {
             break;
         }
     ASSERT_EQ(cometForm.size(), 1u);
-    EXPECT_EQ(cells(cometForm[0], 8, 40, 11), "[12.500000]");
-    EXPECT_EQ(cells(cometForm[0], 9, 40, 11), "[0.0000000]");
-    EXPECT_EQ(cells(cometForm[0], 13, 46, 5), "[Apr]");
+    EXPECT_EQ(glyphsOf(cometForm[0], 40, 8, 11), "[12.500000]");
+    EXPECT_EQ(glyphsOf(cometForm[0], 40, 9, 11), "[0.0000000]");
+    EXPECT_EQ(glyphsOf(cometForm[0], 46, 13, 5), "[Apr]");
     EXPECT_EQ(minorBodyShared.inclination, 12.5);
     EXPECT_EQ(minorBodyShared.node, 0.0);
     EXPECT_EQ(minorBodyShared.startMonth, 4);
@@ -111,8 +86,8 @@ TEST_F(ShellTest, EscInANumberFieldRestoresItAndMovesOnAsEnterDoes) {
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(queuedKeyCount(), 0u);
     // [10] while 7 is typed, [11] after Esc: the old text is back and the focus on the inclination.
-    EXPECT_EQ(cells(screens[10], 8, 41, 11), "[7        ]");
-    EXPECT_EQ(cells(screens[11], 8, 41, 11), "[2.5000000]");
+    EXPECT_EQ(glyphsOf(screens[10], 41, 8, 11), "[7        ]");
+    EXPECT_EQ(glyphsOf(screens[11], 41, 8, 11), "[2.5000000]");
     EXPECT_EQ(minorPlanetJob.semiMajorAxis, 2.5);
 }
 

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::vector<int> tabs(int count) { return std::vector<int>(static_cast<std::size_t>(count), TAB); }
-
-std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> keys;
-    for (const auto& p : parts) keys.insert(keys.end(), p.begin(), p.end());
-    return keys;
-}
-
 TEST_F(ShellTest, TitleScreenThenMainMenuWithTheirColours) {
     work.writeDataFiles();
     std::vector<CursorShape> shapes;

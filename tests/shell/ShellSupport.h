@@ -11,6 +11,7 @@
 #include "forms/ScreenSupport.h"
 #include "jobs/DataFolderFixture.h"
 #include "shell/Velorbis.h"
+#include "support/KeySequences.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -48,9 +49,3 @@ protected:
 inline void expectScreen(const ScreenRows& actual, const ScreenRows& expected, const char* what) {
     for (int row = 1; row <= SCREEN_ROWS; ++row) EXPECT_EQ(actual[row], expected[row]) << what << ", row " << row;
 }
-
-// Keys
-constexpr int TAB = 9;
-constexpr int ENTER = 13;
-constexpr int ESC = 27;
-constexpr int SPACE = 32;
