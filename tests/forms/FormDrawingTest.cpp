@@ -7,7 +7,7 @@
 #include "forms/FormDrawing.h"
 #include "forms/FormTables.h"
 #include "forms/HelpTexts.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 
 namespace {
 
@@ -86,7 +86,11 @@ TEST_P(HelpLayoutTest, LinesAreCentredInTheSixRowInterior) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, HelpLayoutTest,
                          ::testing::Values(HelpLayout{9, 21, 1}, HelpLayout{5, 19, 6}, HelpLayout{0, 19, 5},
-                                           HelpLayout{15, 21, 2}, HelpLayout{28, 20, 4}));
+                                           HelpLayout{15, 21, 2}, HelpLayout{28, 20, 4}),
+                         [](const ::testing::TestParamInfo<HelpLayout>& info) {
+                             return "help_" + std::to_string(info.param.help) + "_has_" +
+                                    std::to_string(info.param.lines) + "_lines";
+                         });
 
 TEST_F(FormDrawingTest, EmptyHelpLineStaysAnEmptyRowAndTheHouseSignIsShown) {
     drawForm(MainMenu);

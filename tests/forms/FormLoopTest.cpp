@@ -10,7 +10,7 @@
 #include "forms/FormDrawing.h"
 #include "forms/FormLoop.h"
 #include "forms/FormTables.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 
 namespace {
 

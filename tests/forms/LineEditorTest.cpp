@@ -8,7 +8,7 @@
 #include "console/Console.h"
 #include "console/Headless.h"
 #include "forms/LineEditor.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 
 namespace {
 

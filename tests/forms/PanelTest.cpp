@@ -9,7 +9,7 @@
 #include "console/Headless.h"
 #include "forms/MessageBox.h"
 #include "forms/Panel.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 
 namespace {
 

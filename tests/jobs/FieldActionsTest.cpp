@@ -8,7 +8,7 @@
 #include "forms/FieldBuffers.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormTables.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 #include "jobs/FieldActions.h"
 #include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "forms/FieldBuffers.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 #include "jobs/JobSettings.h"
 
 namespace {

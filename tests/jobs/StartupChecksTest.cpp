@@ -9,7 +9,7 @@
 #include "console/FileFaults.h"
 #include "console/Headless.h"
 #include "forms/FieldBuffers.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 #include "jobs/DataFolderFixture.h"
 #include "jobs/DataFolders.h"
 #include "jobs/JobSettings.h"

@@ -6,7 +6,7 @@
 #include "console/Console.h"
 #include "console/Headless.h"
 #include "console/Screen.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 #include "runs/ListingSink.h"
 #include "runs/RunOutcome.h"
 

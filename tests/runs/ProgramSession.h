@@ -12,7 +12,7 @@
 #include "console/Console.h"
 #include "console/Headless.h"
 #include "console/SystemDate.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 #include "shell/Velorbis.h"
 
 struct SessionResult {

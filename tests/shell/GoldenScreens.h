@@ -2,7 +2,7 @@
 // system date 2024-03-05 and the focus on each form's first field.
 #pragma once
 
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 
 namespace golden {
 

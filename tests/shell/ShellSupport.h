@@ -8,7 +8,7 @@
 
 #include "console/Headless.h"
 #include "console/SystemDate.h"
-#include "forms/ScreenSupport.h"
+#include "support/ScreenSupport.h"
 #include "jobs/DataFolderFixture.h"
 #include "shell/Velorbis.h"
 #include "support/KeySequences.h"
