@@ -121,9 +121,9 @@ int computeMinorBodyTable(MinorBodyRunState& run) {
         for (int day : DAYS) {
             if (run.sink.abortRequested()) return ESC_KEY;
             run.date.day = day;
+            // A failed write does not stop the table; the run sees the flag
+            // after the last position and discards the file then.
             computeMinorBodyRow(run);
-            // Nothing more can reach the file once a write failed.
-            if (ioErrorFlag == 1) return 0;
         }
     }
     return 0;

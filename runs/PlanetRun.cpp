@@ -44,8 +44,9 @@ int stop(int key) {
     return key;
 }
 
-// Rows of one body over the year. Returns 27 on Esc, 0 when done, -1 when a
-// row could not be written (ioErrorFlag).
+// Rows of one body over the year. Returns 27 on Esc, 0 when done. A failed
+// write does not stop the rows: the flag it raised is seen after the next
+// theory load or after the last row, and the file is discarded then.
 template <typename Row>
 int scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
     const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
@@ -54,8 +55,6 @@ int scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
             run.date.month = static_cast<std::int16_t>(month);
             run.date.day = days[i];
             row();
-            // Nothing more can reach the file once a write failed.
-            if (ioErrorFlag == 1) return -1;
             if (run.sink.abortRequested()) return ESC_KEY;
         }
     }
@@ -153,8 +152,8 @@ int computePlanetTable(PlanetRunState& run) {
             loadPlanetTheory(body);  // the Sun's rows do not use record 0
         }
         if (ioErrorFlag == 1) return stop(0);
-        const int result = scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); });
-        if (result != 0) return stop(result == ESC_KEY ? ESC_KEY : 0);
+        if (scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); }) == ESC_KEY)
+            return stop(ESC_KEY);
         if (body != Pluto) releasePlanetTheory(body);
     }
     releaseAllPlanetTheory();
@@ -163,8 +162,7 @@ int computePlanetTable(PlanetRunState& run) {
         run.sink.write(MOON_HEADING);
         loadPlanetTheory(3);
         if (ioErrorFlag == 1) return stop(0);
-        const int result = scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); });
-        if (result != 0) return stop(result == ESC_KEY ? ESC_KEY : 0);
+        if (scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); }) == ESC_KEY) return stop(ESC_KEY);
     }
     return stop(0);
 }

@@ -17,6 +17,9 @@ const char* const COMPLETED_LINES[2] = {"The calculations have been completed an
 RunOutcome finishRun(int key, StrOutput& out, ListingSink& sink) {
     if (key == ESC_KEY) {
         discardStrFile(out);
+        // A write that failed before the Esc goes with the file; left set,
+        // the flag would refuse the next run's header with the error box.
+        ioErrorFlag = 0;
         sink.message(14, 4, 2, ABORTED_LINES);
         return RunOutcome::Aborted;
     }

@@ -3,6 +3,7 @@
 // every kind checked against the independent positions of the reference test.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -177,6 +178,20 @@ TEST_F(MinorBodyRun, theYearStopsAt9999) {
         expectedLabels("Far Future", {{10, 9999}, {11, 9999}, {12, 9999}, {1, 9999}, {2, 9999}, {3, 9999}});
     ASSERT_EQ(records.size(), 60u);
     for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].label, labels[i]);
+}
+
+// A failed write does not stop the table: all sixty rows are listed, and the
+// run reports the failure after the last one and leaves no file.
+TEST_F(MinorBodyRun, aFailedWriteIsReportedAfterTheLastPosition) {
+    injectFileFault(FileOperation::Write, 11, ENOSPC);  // the header, then the tenth record
+    const SessionResult session = runSession(minorPlanetKeys(encke("Encke", "0.8502196", "2.2084719")), afterTheBox());
+    EXPECT_EQ(session.status, 0);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(session.screenShowing("The calculations have been completed"), nullptr);
+    const ScreenRows* screen = session.screenShowing("An Error has occurred and the calculation");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(glyphsOf(*screen, 10, 4), "╔");
+    EXPECT_EQ(glyphsOf(*screen, 1, 23, 15), "║   28 Apr 1991");
 }
 
 TEST_F(MinorBodyRun, escapeLeavesNoFile) {
