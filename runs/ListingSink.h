@@ -16,7 +16,7 @@ public:
     // Listing text in code page 437; "\n" moves one line down in the same
     // column, "\r" back to the first column.
     virtual void write(std::string_view text) = 0;
-    // Polled after every row: true when the user asks to abort.
+    // Polled once between rows: true when the user asks to abort.
     virtual bool abortRequested() = 0;
     // A closing message with its box position on the screen.
     virtual void message(int left, int top, int count, const char* const* lines) = 0;
