@@ -52,10 +52,12 @@ protected:
     }
 };
 
-int focusedFieldId() {
-    // The focused field is the one painted black on light grey.
+// The focused field is the one painted black on light grey; fields of other
+// forms may lie on the same cells, so a form can be named.
+int focusedFieldId(int form = -1) {
     for (int i = 0; i < FIELD_COUNT; ++i) {
         const FieldDef& f = FIELDS[i];
+        if (form >= 0 && f.form != form) continue;
         if (attributeAt(f.column, f.row) == attribute(0, 7) &&
             attributeAt(f.column + f.width - 1, f.row) == attribute(0, 7))
             return f.id;
@@ -95,6 +97,38 @@ TEST_F(FormLoopTest, KeysMoveTheFocusAndHandOverOnlyConfirmedFields) {
     // Focus as seen when each key was read (two reads per extended key).
     const std::vector<int> focus = {40, 41, 41, 41, 42, 42, 44, 44, 43, 43, 44, 44, 43, 43, 41, 41, 40, 40,
                                     42, 42, 44, 44, 46, 46, 48, 48, 50, 50, 51, 51, 52, 52, 52, 52, 53};
+    EXPECT_EQ(focusAtRead, focus);
+}
+
+// The moves that only an edited field's own result can ask for: the editor
+// has ended and the action has run before the focus goes anywhere.
+TEST_F(FormLoopTest, EditedFieldsHandOverFirstAndThenMoveAsTheirKeySays) {
+    std::vector<int> focusAtRead;
+    setBeforeKeyReadHook([&] { focusAtRead.push_back(focusedFieldId(MinorPlanetSetup)); });
+    queueKeys({
+        'Z', 0, 72,  // 80: Up from the top row: handed over, the focus stays
+        0, 80,       // 80: Down to 82
+        0, 80,       // 82 (toggle): Down to 84
+        '7', 27,     // 84: Esc puts the old number back, hands it over and moves on
+        0, 15,       // 85: Shift-Tab back to 84
+        0, 80, 0, 80, 0, 80, 0, 80, 0, 80, 0, 80,  // 84 to 90
+        0, 80,       // 90: Down to 92
+        0, 80,       // 92 (toggle): Down to 94
+        0, 80,       // 94: Down to 96, the nearer column of row 17
+        13,          // 96: "Previous Menu"
+    });
+    openForm(MinorPlanetSetup);
+
+    EXPECT_EQ(queuedKeyCount(), 0u);
+    const std::vector<ActionCall> expected = {
+        {80, "ZMinor Planet", 72}, {80, "Minor Planet", 80}, {84, "0.0000000", 13}, {85, "0.0000000", 15},
+        {84, "0.0000000", 80},     {85, "0.0000000", 80},    {86, "2.5000000", 80}, {87, "0.0000000", 80},
+        {88, "0.0000000", 80},     {89, "0.0000000", 80},    {90, "5.00", 80},      {94, "Asteroid.str", 80},
+        {96, "(none)", 13},
+    };
+    EXPECT_EQ(calls, expected);
+    const std::vector<int> focus = {80, 80, 80, 80, 80, 82, 82, 84, 84, 85, 85, 84, 84, 85, 85, 86, 86,
+                                    87, 87, 88, 88, 89, 89, 90, 90, 92, 92, 94, 94, 96};
     EXPECT_EQ(focusAtRead, focus);
 }
 
