@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -427,6 +428,11 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
         if (first == "planets") {
             command.kind = CommandKind::Planets;
             parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
+            // A new year renames a file still named after the old one, as on
+            // the form; a file named with -o is the user's choice, so it is put
+            // in after the year, wherever it stood on the line.
+            std::stable_partition(command.settings.begin(), command.settings.end(),
+                                  [](const FieldSetting& s) { return s.fieldId != 51; });
         } else if (first == "minor") {
             command.kind = CommandKind::MinorPlanet;
             parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);

@@ -22,7 +22,8 @@ struct FieldSetting {
 struct CommandLine {
     CommandKind kind = CommandKind::FullScreen;
     // In the order given, so a later value for a field overrides an earlier
-    // one (an element option after --mpc overrides the line's value).
+    // one (an element option after --mpc overrides the line's value); the
+    // planet file name alone comes after the planet year.
     std::vector<FieldSetting> settings;
     bool quiet = false;
 };

@@ -98,10 +98,12 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     }
     setAutoWrap(false);
 
-    if (!allocFieldBuffers()) {
+    const bool buffersAllocated =
+        platform.allocateFieldBuffers ? platform.allocateFieldBuffers() : allocFieldBuffers();
+    if (!buffersAllocated) {
+        // A silent end: the user gets the screen back and nothing else.
         resetScreenForEarlyEnd();
         endProgram(platform);
-        std::fputs("velorbis: out of memory\n", stderr);
         return 1;
     }
 

@@ -6,12 +6,14 @@ struct ShellPlatform {
     bool (*takeTerminal)();      // before the first drawing; false: no usable terminal
     void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
     const char* installedDataDir;  // last folder searched for the data files
+    // The field buffers come from the platform's memory; null: allocFieldBuffers.
+    bool (*allocateFieldBuffers)() = nullptr;
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after
 // a failed start-up check (its message is printed on stderr too, once the
-// terminal is given back) or without a terminal; 2 for a refused command
-// line. The commands planets, minor and comet run without the screen.
+// terminal is given back), without a terminal, or silently when there is no
+// memory for the field buffers; 2 for a refused command line. The commands planets, minor and comet run without the screen.
 // A null takeTerminal or giveBackTerminal is skipped (the console stays as it is).
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform);
 

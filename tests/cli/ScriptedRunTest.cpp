@@ -163,6 +163,17 @@ TEST_F(ScriptedAgainstForms, QuietRunPrintsNothingAndWritesTheFile) {
     EXPECT_EQ(labelOf(file, 0), "Minor Planet  1 Mar 2024");
 }
 
+TEST_F(ScriptedAgainstForms, NamedOutputFileWinsOverTheYearsRenamingWhateverTheOrder) {
+    // On the form a new year renames a file still called after the old one;
+    // a name given with -o is the user's choice and must not be moved onto
+    // another file, here one that already holds a year's positions.
+    writeFile("plan2000.str", "old data");
+    CliResult result = velorbis({"planets", "-o", "plan2024.str", "--year", "2000", "--days", "moon=0", "-q"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFile("plan2000.str"), "old data");
+    EXPECT_GT(readFile("plan2024.str").size(), STR_HEADER + STR_CLOSING);
+}
+
 // --- Refusals ---
 
 struct RefusalCase {

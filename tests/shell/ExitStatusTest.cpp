@@ -123,6 +123,33 @@ TEST_F(StartupFailureTest, MissingTermsFileEndsWithStatusOne) {
     EXPECT_NE(screens[0][6].find("Cannot find PLANETS.DAT !!!"), std::string::npos);
 }
 
+bool noMemoryForFieldBuffers() { return false; }
+
+TEST_F(StartupFailureTest, NoMemoryForTheFieldBuffersEndsSilentlyOnAClearedScreen) {
+    // No data files either: had the start-up gone on, their box would show.
+    ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, installed.path().c_str()};
+    platform.allocateFieldBuffers = noMemoryForFieldBuffers;
+    char name[] = "velorbis";
+    char* argv[] = {name, nullptr};
+    queueKeys({ENTER});
+    CaptureStderr();
+    int status;
+    {
+        InFolder inside(work.path());
+        EnvironmentVariable noData("VELORBIS_DATA", nullptr);
+        status = runVelorbis(1, argv, platform);
+    }
+    const std::string err = GetCapturedStderr();
+
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(screens.empty());  // no box, no title screen: no key was awaited
+    EXPECT_EQ(queuedKeyCount(), 1u);
+    EXPECT_EQ(err, "<terminal given back>\n");
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(screenRowUtf8(row), std::string(80, ' ')) << row;
+    EXPECT_TRUE(autoWrap());
+    clearQueuedKeys();
+}
+
 struct FolderCase {
     const char* name;
     bool inWork, inEnvironment, inInstalled;
