@@ -85,16 +85,8 @@ class StartupFailureTest : public ShellTest {};
 TEST_F(StartupFailureTest, MissingIndexFileShowsItsBoxThenEndsWithStatusOneAndSaysWhy) {
     work.writeTermsFile();
     const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, installed.path().c_str()};
-    char name[] = "velorbis";
-    char* argv[] = {name, nullptr};
-    queueKeys({ENTER});
     CaptureStderr();
-    int status;
-    {
-        InFolder inside(work.path());
-        EnvironmentVariable noData("VELORBIS_DATA", nullptr);
-        status = runVelorbis(1, argv, platform);
-    }
+    const int status = runOn(platform, {ENTER});
     const std::string err = GetCapturedStderr();
 
     EXPECT_EQ(status, 1);
@@ -129,16 +121,8 @@ TEST_F(StartupFailureTest, NoMemoryForTheFieldBuffersEndsSilentlyOnAClearedScree
     // No data files either: had the start-up gone on, their box would show.
     ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, installed.path().c_str()};
     platform.allocateFieldBuffers = noMemoryForFieldBuffers;
-    char name[] = "velorbis";
-    char* argv[] = {name, nullptr};
-    queueKeys({ENTER});
     CaptureStderr();
-    int status;
-    {
-        InFolder inside(work.path());
-        EnvironmentVariable noData("VELORBIS_DATA", nullptr);
-        status = runVelorbis(1, argv, platform);
-    }
+    const int status = runOn(platform, {ENTER});
     const std::string err = GetCapturedStderr();
 
     EXPECT_NE(status, 0);

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/Headless.h"
 #include "console/SystemDate.h"
-#include "support/ScreenSupport.h"
 #include "jobs/DataFolderFixture.h"
 #include "shell/Velorbis.h"
 #include "support/KeySequences.h"
+#include "support/ScreenSupport.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -29,6 +30,12 @@ protected:
     // the installed data folder is an empty one so nothing outside the test
     // is found.
     int run(const std::vector<int>& keys, std::vector<std::string> arguments = {}) {
+        return runOn(ShellPlatform{nullptr, nullptr, installed.path().c_str()}, keys, std::move(arguments));
+    }
+
+    // The same on a platform of the test's own (a terminal that is taken and
+    // given back, a failing allocation).
+    int runOn(const ShellPlatform& platform, const std::vector<int>& keys, std::vector<std::string> arguments = {}) {
         InFolder inside(work.path());
         EnvironmentVariable noDataFolder("VELORBIS_DATA", dataFolder.empty() ? nullptr : dataFolder.c_str());
         queueKeys(keys);
@@ -36,7 +43,6 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const ShellPlatform platform{nullptr, nullptr, installed.path().c_str()};
         return runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform);
     }
 
