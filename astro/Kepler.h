@@ -3,8 +3,8 @@
 // since perihelion in Julian centuries; distances in AU.
 #pragma once
 
-// Gaussian gravitational constant, radians per day for a = 1 AU.
-inline constexpr double GAUSS_K = 0.01720209895;
+#include "astro/Constants.h"  // GAUSS_K
+
 // 3k/√2, the factor of the time in Barker's equation.
 inline constexpr double BARKER_CONSTANT = 0.03649116245;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
-
 // V(1,0) and the phase polynomial c1 i + c2 i² + c3 i³ (i in degrees).
 struct PlanetMagnitudeTerms {
     double v10;

@@ -3,13 +3,11 @@
 
 #include <cmath>
 
+#include "astro/Constants.h"
 #include "astro/Kepler.h"
 #include "astro/Orbit.h"
 
 namespace {
-
-constexpr double EPS_J2000 = 0.40909280420293637;
-constexpr double DEG = 0.017453292519943295;
 
 OrbitElements elements(double q, double e) {
     OrbitElements el{};
@@ -21,9 +19,9 @@ OrbitElements elements(double q, double e) {
         el.meanMotion = GAUSS_K / (el.semiMajorAxis * std::sqrt(el.semiMajorAxis));
         el.meanAnomaly = 0.3;
     }
-    el.argPerihelion = 186.23 * DEG;
-    el.node = 334.75 * DEG;
-    el.inclination = 11.94 * DEG;
+    el.argPerihelion = 186.23 * DEGREE_TO_RAD;
+    el.node = 334.75 * DEGREE_TO_RAD;
+    el.inclination = 11.94 * DEGREE_TO_RAD;
     return el;
 }
 
@@ -32,7 +30,7 @@ OrbitElements elements(double q, double e) {
 void runOrbit(benchmark::State& state, double q, double e, double startDays) {
     const OrbitElements el = elements(q, e);
     OrbitFrame frame{};
-    prepareOrbitFrame(el, EPS_J2000, frame);
+    prepareOrbitFrame(el, J2000_OBLIQUITY, frame);
     int k = 0;
     for (auto _ : state) {
         const double T = el.epoch + (startDays + 3.0 * k) / 36525.0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro/Calendar.h"
+#include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
 #include "astro/TheoryStore.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-constexpr double J2000_OBLIQUITY = 0.40909280420293637;
-constexpr double GAUSSIAN_K = 0.01720209895;
-constexpr double RAD_PER_DEGREE = 0.017453292519943295;
-constexpr double LIGHT_TIME_PER_AU = 1.5812507323750856e-07;  // Julian centuries
 constexpr int MONTHS = 6;
 constexpr int DAYS[10] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
 
@@ -26,9 +23,9 @@ double length(const RectCoord& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z
 double centuriesOf(const CalendarDate& date) { return julianCenturies(julianDay(date)); }
 
 void sharedAngles(OrbitElements& elements, const MinorBodyShared& shared) {
-    elements.inclination = shared.inclination * RAD_PER_DEGREE;
-    elements.node = shared.node * RAD_PER_DEGREE;
-    elements.argPerihelion = shared.perihelionArg * RAD_PER_DEGREE;
+    elements.inclination = shared.inclination * DEGREE_TO_RAD;
+    elements.node = shared.node * DEGREE_TO_RAD;
+    elements.argPerihelion = shared.perihelionArg * DEGREE_TO_RAD;
 }
 
 }  // namespace
@@ -37,9 +34,9 @@ OrbitElements minorPlanetElements(const MinorPlanetJob& job, const MinorBodyShar
     OrbitElements elements{};
     elements.epoch = centuriesOf(job.epoch);
     elements.eccentricity = job.eccentricity;
-    elements.meanAnomaly = job.meanAnomaly * RAD_PER_DEGREE;
+    elements.meanAnomaly = job.meanAnomaly * DEGREE_TO_RAD;
     elements.semiMajorAxis = job.semiMajorAxis;
-    elements.meanMotion = GAUSSIAN_K / (job.semiMajorAxis * std::sqrt(job.semiMajorAxis));
+    elements.meanMotion = GAUSS_K / (job.semiMajorAxis * std::sqrt(job.semiMajorAxis));
     elements.magnitudeFirst = job.magnitudeH;
     elements.magnitudeSecond = job.magnitudeG;
     sharedAngles(elements, shared);
@@ -54,7 +51,7 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared) 
     elements.perihelionDistance = job.perihelionDistance;
     if (job.eccentricity < 1.0) {
         elements.semiMajorAxis = job.perihelionDistance / (1.0 - job.eccentricity);
-        elements.meanMotion = GAUSSIAN_K / (elements.semiMajorAxis * std::sqrt(elements.semiMajorAxis));
+        elements.meanMotion = GAUSS_K / (elements.semiMajorAxis * std::sqrt(elements.semiMajorAxis));
     }
     elements.magnitudeFirst = job.magnitudeG;
     elements.magnitudeSecond = job.magnitudeK;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro/Calendar.h"
+#include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
 #include "astro/Obliquity.h"
@@ -19,8 +20,6 @@ const char* const BODY_NAMES[10] = {"Sun",    "Mercury", "Venus",  "Earth",   "M
 
 namespace {
 
-constexpr double J2000_OBLIQUITY = 0.40909280420293637;
-constexpr double LIGHT_TIME_PER_AU = 1.5812507323750856e-07;  // Julian centuries
 constexpr int MOON_SLOT = 3;
 
 // Job order (Sun, Mercury, Venus, Mars, ..., Pluto, Moon) to BodyIndex slots.

@@ -4,12 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "astro/Constants.h"
 #include "console/Screen.h"
 
 namespace {
 
-constexpr double HOURS_PER_RADIAN = 3.819718634205488;
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 constexpr char DEGREE_SIGN = '\xF8';
 
 // Half a unit of the last place shown, in hours or degrees. These decimal

@@ -7,14 +7,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "astro/Constants.h"
 #include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/FileIO.h"
 
 namespace {
-
-constexpr double HOURS_PER_RADIAN = 3.819718634205488;
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
 class ByteWriter {
 public:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "astro/Constants.h"
 #include "tools/strchart/BodyTracks.h"
 #include "console/CodePage437.h"
 #include "tools/strread/StrLabel.h"
@@ -14,7 +15,6 @@ namespace strtools {
 
 namespace {
 
-constexpr double DEGREE = 0.017453292519943295;
 constexpr double J2000_OBLIQUITY_DEGREES = 23.4392911;
 
 // Largest plot, in pixels; the extent is fitted into it at one scale for both
@@ -247,18 +247,18 @@ void drawGrid(std::string& svg, const Plot& plot) {
 }
 
 void drawEcliptic(std::string& svg, const Plot& plot) {
-    const double epsilon = J2000_OBLIQUITY_DEGREES * DEGREE;
+    const double epsilon = J2000_OBLIQUITY_DEGREES * DEGREE_TO_RAD;
     std::string d;
     double previousRa = -1;
     double labelX = 0, labelY = 0, bestDistance = 1e30;
     // The label sits under the line a quarter in from the left, where it is least likely to meet the Sun's dates.
     const double labelTargetX = plot.left + plot.width / 4;
     for (int i = 0; i <= 1440; ++i) {
-        const double lambda = i * 0.25 * DEGREE;
-        double ra = std::atan2(std::sin(lambda) * std::cos(epsilon), std::cos(lambda)) / DEGREE / 15;
+        const double lambda = i * 0.25 * DEGREE_TO_RAD;
+        double ra = std::atan2(std::sin(lambda) * std::cos(epsilon), std::cos(lambda)) / DEGREE_TO_RAD / 15;
         if (ra < 0) ra += 24;
         if (i == 1440) ra = 24;  // close the circle at the left edge rather than jump back to 0h
-        const double dec = std::asin(std::sin(epsilon) * std::sin(lambda)) / DEGREE;
+        const double dec = std::asin(std::sin(epsilon) * std::sin(lambda)) / DEGREE_TO_RAD;
         const double x = plot.x(ra), y = plot.y(dec);
         appendVertex(d, (previousRa < 0 || wrapsPastZero(previousRa, ra)) ? 'M' : 'L', x, y);
         previousRa = ra;

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/Constants.h"
 #include "runs/Sexagesimal.h"
 
 namespace strtools {
 
 namespace {
-
-// The factors with which the runs stored the angles (12/pi hours and 180/pi degrees per radian).
-constexpr double HOURS_PER_RADIAN = 3.819718634205488;
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
 // Levels the runs print in their listings.
 constexpr int RIGHT_ASCENSION_LEVEL = 6;
