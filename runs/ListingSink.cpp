@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/CodePage437.h"
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 #include "forms/MessageBox.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int ESC = 27;
 constexpr int YELLOW = 14;
 constexpr int BLUE = 1;
 constexpr int WHITE = 15;
@@ -31,11 +31,11 @@ void ScreenListing::write(std::string_view text) { consolePuts(std::string(text)
 bool ScreenListing::abortRequested() {
     if (!keyWaiting()) return false;
     const int key = readKey();
-    if (key == 0) {
+    if (key == DOS_KEY_EXTENDED) {
         readKey();
         return false;
     }
-    return key == ESC;
+    return key == DOS_KEY_ESC;
 }
 
 void ScreenListing::message(int left, int top, int count, const char* const* lines) {

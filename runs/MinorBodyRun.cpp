@@ -116,7 +116,7 @@ int computeMinorBodyTable(MinorBodyRunState& run) {
     for (int month = 0; month < MONTHS; ++month) {
         if (month > 0) advanceMonth(run.date.year, run.date.month);
         for (int day : DAYS) {
-            if (run.sink.abortRequested()) return ESC_KEY;
+            if (run.sink.abortRequested()) return DOS_KEY_ESC;
             run.date.day = day;
             // A failed write does not stop the table; the run sees the flag
             // after the last position and discards the file then.

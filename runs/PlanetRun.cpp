@@ -54,7 +54,7 @@ int scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
             run.date.month = static_cast<std::int16_t>(month);
             run.date.day = days[i];
             row();
-            if (run.sink.abortRequested()) return ESC_KEY;
+            if (run.sink.abortRequested()) return DOS_KEY_ESC;
         }
     }
     return 0;
@@ -151,8 +151,8 @@ int computePlanetTable(PlanetRunState& run) {
             loadPlanetTheory(body);  // the Sun's rows do not use record 0
         }
         if (ioErrorFlag == 1) return stop(0);
-        if (scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); }) == ESC_KEY)
-            return stop(ESC_KEY);
+        if (scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); }) == DOS_KEY_ESC)
+            return stop(DOS_KEY_ESC);
         if (body != Pluto) releasePlanetTheory(body);
     }
     releaseAllPlanetTheory();
@@ -161,7 +161,8 @@ int computePlanetTable(PlanetRunState& run) {
         run.sink.write(MOON_HEADING);
         loadPlanetTheory(3);
         if (ioErrorFlag == 1) return stop(0);
-        if (scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); }) == ESC_KEY) return stop(ESC_KEY);
+        if (scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); }) == DOS_KEY_ESC)
+            return stop(DOS_KEY_ESC);
     }
     return stop(0);
 }

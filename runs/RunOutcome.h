@@ -2,6 +2,7 @@
 // share: the file completed or discarded, the flag reset, the message shown.
 #pragma once
 
+#include "console/KeyCodes.h"
 #include "runs/ListingSink.h"
 #include "runs/StrFile.h"
 
@@ -22,8 +23,6 @@ RunOutcome failAtStart(ListingSink& sink, int left, int top);
 
 // A line of the listing from printf conventions.
 void listingPrintf(ListingSink& sink, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-constexpr int ESC_KEY = 27;
 
 extern const char* const RUN_PANEL_LINE;
 extern const char* const ERROR_LINES[2];
