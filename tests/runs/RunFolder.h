@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,23 +58,19 @@ protected:
 };
 
 // Fields of a record of an STR file's bytes, read little-endian.
+inline std::uint64_t littleEndianAt(const std::string& bytes, std::size_t offset, std::size_t size) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = size; i-- > 0;) bits = bits << 8 | static_cast<std::uint8_t>(bytes[offset + i]);
+    return bits;
+}
 inline std::int16_t int16At(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[offset]) |
-                                     static_cast<std::uint8_t>(bytes[offset + 1]) << 8);
+    return static_cast<std::int16_t>(littleEndianAt(bytes, offset, 2));
 }
 inline double doubleAt(const std::string& bytes, std::size_t offset) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | static_cast<std::uint8_t>(bytes[offset + i]);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return std::bit_cast<double>(littleEndianAt(bytes, offset, 8));
 }
 inline float floatAt(const std::string& bytes, std::size_t offset) {
-    std::uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = bits << 8 | static_cast<std::uint8_t>(bytes[offset + i]);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return std::bit_cast<float>(static_cast<std::uint32_t>(littleEndianAt(bytes, offset, 4)));
 }
 
 struct DecodedRecord {
