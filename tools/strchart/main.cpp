@@ -44,16 +44,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<std::uint8_t> bytes;
-    std::string readError;
-    if (!strtools::readWholeFile(input, bytes, readError)) {
-        std::fprintf(stderr, "strchart: %s: %s\n", input.c_str(), readError.c_str());
-        return 1;
-    }
     strtools::StrContents contents;
-    strtools::StrFault fault;
-    if (!strtools::parseStrFile(bytes, contents, fault)) {
-        std::fprintf(stderr, "strchart: %s: %s\n", input.c_str(), strtools::describeFault(fault).c_str());
+    std::string readError;
+    if (!strtools::loadStrFile(input, contents, readError)) {
+        std::fprintf(stderr, "strchart: %s: %s\n", input.c_str(), readError.c_str());
         return 1;
     }
     if (contents.records.empty()) {

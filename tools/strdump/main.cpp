@@ -43,16 +43,10 @@ int main(int argc, char** argv) {
     }
     if (path.empty()) return usage();
 
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!strtools::readWholeFile(path, bytes, error)) {
-        std::fprintf(stderr, "strdump: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
     strtools::StrContents contents;
-    strtools::StrFault fault;
-    if (!strtools::parseStrFile(bytes, contents, fault)) {
-        std::fprintf(stderr, "strdump: %s: %s\n", path.c_str(), strtools::describeFault(fault).c_str());
+    std::string error;
+    if (!strtools::loadStrFile(path, contents, error)) {
+        std::fprintf(stderr, "strdump: %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
 

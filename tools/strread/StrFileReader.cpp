@@ -207,6 +207,15 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return !failed;
 }
 
+bool loadStrFile(const std::string& path, StrContents& contents, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, bytes, error)) return false;
+    StrFault fault;
+    if (parseStrFile(bytes, contents, fault)) return true;
+    error = describeFault(fault);
+    return false;
+}
+
 double rightAscensionHours(const StrRecord& record) { return record.rightAscensionMinutes / 60.0; }
 double declinationDegrees(const StrRecord& record) { return record.declinationArcMinutes / 60.0; }
 

@@ -61,6 +61,10 @@ std::string describeFault(const StrFault& fault);
 // error text (from the system) when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
+// Reads and checks the file at path: true with contents filled, or false with
+// error set to the system's reason or to the fault's text.
+bool loadStrFile(const std::string& path, StrContents& contents, std::string& error);
+
 // Right ascension in hours and declination in degrees of a record's stored minutes.
 double rightAscensionHours(const StrRecord& record);
 double declinationDegrees(const StrRecord& record);
