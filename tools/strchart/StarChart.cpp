@@ -134,6 +134,19 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// Pads [lo, hi] on both sides by a fraction of its width, at least by least,
+// then widens it about its middle to the smallest width a chart may show.
+void padSpan(double& lo, double& hi, double fraction, double least, double smallest) {
+    const double pad = std::max((hi - lo) * fraction, least);
+    lo -= pad;
+    hi += pad;
+    if (hi - lo < smallest) {
+        const double middle = (hi + lo) / 2;
+        lo = middle - smallest / 2;
+        hi = middle + smallest / 2;
+    }
+}
+
 template <std::size_t N>
 double chooseStep(const std::array<double, N>& steps, double span) {
     for (const double step : steps)
@@ -161,28 +174,14 @@ Extent fitExtent(const std::vector<std::vector<SkyPoint>>& tracks) {
         extent.raMax = 24;
         extent.raStepMinutes = 120;
     } else {
-        const double pad = std::max((raHi - raLo) * 0.06, 0.1);
-        raLo -= pad;
-        raHi += pad;
-        if (raHi - raLo < 0.5) {
-            const double middle = (raHi + raLo) / 2;
-            raLo = middle - 0.25;
-            raHi = middle + 0.25;
-        }
+        padSpan(raLo, raHi, 0.06, 0.1, 0.5);
         const double step = chooseStep(RA_STEPS_MINUTES, (raHi - raLo) * 60) / 60;
         extent.raStepMinutes = step * 60;
         extent.raMin = std::max(0.0, std::floor(raLo / step) * step);
         extent.raMax = std::min(24.0, std::ceil(raHi / step) * step);
     }
 
-    const double decPad = std::max((decHi - decLo) * 0.08, 1.0);
-    decLo -= decPad;
-    decHi += decPad;
-    if (decHi - decLo < 5) {
-        const double middle = (decHi + decLo) / 2;
-        decLo = middle - 2.5;
-        decHi = middle + 2.5;
-    }
+    padSpan(decLo, decHi, 0.08, 1.0, 5.0);
     extent.decStep = chooseStep(DEC_STEPS_DEGREES, decHi - decLo);
     extent.decMin = std::max(-90.0, std::floor(decLo / extent.decStep) * extent.decStep);
     extent.decMax = std::min(90.0, std::ceil(decHi / extent.decStep) * extent.decStep);
