@@ -2,8 +2,6 @@
 // run and a comet run, made through the runs' API into a fresh folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "runs/ListingSink.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
+#include "runs/RunFolder.h"
 #include "tools/strchart/StarChart.h"
 #include "tools/strdump/DumpFormat.h"
 #include "tools/strread/StrFileReader.h"
@@ -34,24 +33,18 @@ struct RunFile {
     std::string listing;  // what the run listed, UTF-8
 };
 
-class RunFileTest : public testing::Test {
+class RunFileTest : public RunFolder {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "velorbis-strtools-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        std::filesystem::current_path(folder_);
-        ioErrorFlag = 0;
+        RunFolder::SetUp();
+        if (HasFatalFailure()) return;
         initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
         ASSERT_TRUE(allocFieldBuffers());
         resetJobSettings(2026, 1, 1);  // the settings a user finds on 1 January 2026
     }
     void TearDown() override {
         releaseAllPlanetTheory();
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(folder_, ignored);
+        RunFolder::TearDown();
     }
 
     static std::vector<std::uint8_t> readBytes(const std::string& name) {
@@ -86,9 +79,6 @@ protected:
             << messages.str();
         return {readBytes(cometJob.fileName), listing.str()};
     }
-
-    std::filesystem::path previous_;
-    std::string folder_;
 };
 
 StrContents parsed(const RunFile& file) {
