@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/KeyCodes.h"
 #include "jobs/FieldActions.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
@@ -462,20 +463,17 @@ int toggleValueOf(int fieldId) {
     }
 }
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_SPACE = 32;
-
 }  // namespace
 
 void applyFieldSettings(const std::vector<FieldSetting>& settings) {
     for (const FieldSetting& setting : settings) {
         if (setting.toggleValue < 0) {
-            fieldAction(setting.fieldId, setting.text.c_str(), KEY_ENTER);
+            fieldAction(setting.fieldId, setting.text.c_str(), DOS_KEY_ENTER);
             continue;
         }
         // Twelve steps go round every toggle once.
         for (int step = 0; step < 12 && toggleValueOf(setting.fieldId) != setting.toggleValue; ++step) {
-            fieldAction(setting.fieldId, nullptr, KEY_SPACE);
+            fieldAction(setting.fieldId, nullptr, DOS_KEY_SPACE);
         }
     }
 }
