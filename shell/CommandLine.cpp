@@ -71,16 +71,16 @@ constexpr OptionDef COMET_OPTIONS[] = {
 };
 
 // The planet form's schedule fields follow this order from field 41 on.
-constexpr const char* BODY_NAMES[] = {"sun",    "mercury", "venus",   "mars",  "jupiter",
-                                      "saturn", "uranus",  "neptune", "pluto", "moon"};
+constexpr const char* BODY_NAMES[SCHEDULE_SLOTS] = {"sun",    "mercury", "venus",   "mars",  "jupiter",
+                                                    "saturn", "uranus",  "neptune", "pluto", "moon"};
 
 // Positions a month of each DaySchedule, by its value.
-constexpr int POSITIONS_A_MONTH[] = {0, 2, 3, 4, 10};
+constexpr int POSITIONS_A_MONTH[SCHEDULE_KINDS] = {0, 2, 3, 4, 10};
 
 // What the text fields hold: the editor takes printable ASCII only, and no
-// more characters than the field is wide.
-constexpr std::size_t NAME_WIDTH = 19;
-constexpr std::size_t FILE_NAME_WIDTH = 20;
+// more characters than the field is wide, which is what the setting stores.
+constexpr std::size_t NAME_WIDTH = BODY_NAME_CAPACITY - 1;
+constexpr std::size_t FILE_NAME_WIDTH = FILE_NAME_CAPACITY - 1;
 
 struct Options {
     const char* command;
@@ -252,7 +252,7 @@ public:
         std::string body(text.substr(0, equals));
         for (char& c : body) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         int index = -1;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < SCHEDULE_SLOTS; ++i) {
             if (body == BODY_NAMES[i]) index = i;
         }
         if (equals == std::string_view::npos || index < 0) {
@@ -264,7 +264,7 @@ public:
         int positions = -1;
         int schedule = -1;
         if (readWhole(text.substr(equals + 1), 2, positions)) {
-            for (int s = 0; s < 5; ++s) {
+            for (int s = 0; s < SCHEDULE_KINDS; ++s) {
                 if (POSITIONS_A_MONTH[s] == positions) schedule = s;
             }
         }
