@@ -145,8 +145,10 @@ void evaluateRecord(int record, double T, SphericalCoord& out) {
     const double L = normalizeAngle(coordinate[0]);
     const double B = coordinate[1];
     const double shifted = L - (1.397 * T + 0.00031 * T * T) * DEGREE_TO_RAD;
-    const double dL = (-0.09033 + 0.03916 * (std::cos(shifted) + std::sin(shifted)) * std::tan(B)) * ARCSECOND_TO_RAD;
-    const double dB = 0.03916 * (std::cos(shifted) - std::sin(shifted)) * ARCSECOND_TO_RAD;
+    const double cosShifted = std::cos(shifted);
+    const double sinShifted = std::sin(shifted);
+    const double dL = (-0.09033 + 0.03916 * (cosShifted + sinShifted) * std::tan(B)) * ARCSECOND_TO_RAD;
+    const double dB = 0.03916 * (cosShifted - sinShifted) * ARCSECOND_TO_RAD;
     out.longitude = L + dL;
     out.latitude = B + dB;
     out.radius = coordinate[2];
