@@ -106,7 +106,7 @@ const char* planetTheoryPrefix() { return store.prefix.c_str(); }
 void initPlanetTheory(const char* prefix) {
     // The terms are always owned, so dropping them here cannot free
     // anything twice, and a second start of the store leaks nothing.
-    for (int record = 0; record < THEORY_RECORDS; ++record) releasePlanetTheory(record);
+    releaseAllPlanetTheory();
     store.prefix = prefix != nullptr ? prefix : "";
 }
 
