@@ -165,12 +165,11 @@ constexpr std::int16_t MAX_M = 2;
 constexpr std::int16_t MAX_MP = 4;
 constexpr std::int16_t MAX_F = 3;
 
-constexpr bool fits(int m, int max) { return m >= -max && m <= max; }
-
 template <typename Term, std::size_t N>
 constexpr bool multiplesFitTables(const Term (&terms)[N]) {
     for (const Term& t : terms) {
-        if (!fits(t.d, MAX_D) || !fits(t.m, MAX_M) || !fits(t.mp, MAX_MP) || !fits(t.f, MAX_F)) {
+        if (!SignedMultiples<MAX_D>::holds(t.d) || !SignedMultiples<MAX_M>::holds(t.m) ||
+            !SignedMultiples<MAX_MP>::holds(t.mp) || !SignedMultiples<MAX_F>::holds(t.f)) {
             return false;
         }
     }

@@ -98,13 +98,12 @@ constexpr std::int16_t MAX_LATITUDE_ARGUMENT = 4;
 constexpr std::int16_t MAX_ELONGATION = 4;
 constexpr std::int16_t MAX_NODE = 2;
 
-constexpr bool fits(int m, int max) { return m >= -max && m <= max; }
-
 constexpr bool multiplesFitTables() {
     for (const NutationTerm& t : NUTATION_TERMS) {
-        if (!fits(t.moonAnomaly, MAX_MOON_ANOMALY) || !fits(t.sunAnomaly, MAX_SUN_ANOMALY) ||
-            !fits(t.latitudeArgument, MAX_LATITUDE_ARGUMENT) || !fits(t.elongation, MAX_ELONGATION) ||
-            !fits(t.node, MAX_NODE)) {
+        if (!SignedMultiples<MAX_MOON_ANOMALY>::holds(t.moonAnomaly) ||
+            !SignedMultiples<MAX_SUN_ANOMALY>::holds(t.sunAnomaly) ||
+            !SignedMultiples<MAX_LATITUDE_ARGUMENT>::holds(t.latitudeArgument) ||
+            !SignedMultiples<MAX_ELONGATION>::holds(t.elongation) || !SignedMultiples<MAX_NODE>::holds(t.node)) {
             return false;
         }
     }

@@ -71,7 +71,8 @@ constexpr int MAX_P = 6;
 
 constexpr bool multiplesFitTables() {
     for (const PlutoTerm& t : PLUTO_TERMS) {
-        if (t.i < -MAX_J || t.i > MAX_J || t.j < -MAX_S || t.j > MAX_S || t.k < -MAX_P || t.k > MAX_P) {
+        if (!SignedMultiples<MAX_J>::holds(t.i) || !SignedMultiples<MAX_S>::holds(t.j) ||
+            !SignedMultiples<MAX_P>::holds(t.k)) {
             return false;
         }
         if (t.i == 0 && t.j == 0 && t.k == 0) {

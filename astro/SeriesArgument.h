@@ -14,6 +14,10 @@ struct SignedMultiples {
     double sines[2 * N + 1];
     double cosines[2 * N + 1];
 
+    // Whether the tables hold multiple m; term tables check theirs with it
+    // at compile time, as sine(m) and cosine(m) do not.
+    static constexpr bool holds(int m) { return m >= -N && m <= N; }
+
     explicit SignedMultiples(double x) {
         double s[N + 1];
         double c[N + 1];

@@ -14,7 +14,7 @@ namespace {
 // The cosine used for the series. The terms of a series are taken in chunks
 // from the store's columns, A cos(B + C tau) of a whole chunk goes into a
 // buffer in a loop the compiler turns into vector code (libm's cos is a call
-// per element and cannot be), and the buffer is then summed in block order,
+// per element and cannot be), and the buffer is then summed in file order,
 // so the order of summation is that of the plain loop. Range
 // reduction by n pi/2 with pi/2 split in three (the first two parts have 27
 // significant bits, so n P1 and n P2 are exact for |n| < 2^26), then the
@@ -90,10 +90,9 @@ void termValues(const double* __restrict amplitude, const double* __restrict pha
     }
 }
 
-// The terms of one series: the columns from `first` on, or the block.
+// The terms of one series: n of the columns from `first` on.
 struct SeriesTerms {
     const TheoryColumns& columns;
-    const TheoryTerm* block;
     int first;
     int n;
 };
@@ -111,21 +110,21 @@ double fastSeries(const SeriesTerms& s, double tau) {
 }
 
 double referenceSeries(const SeriesTerms& s, double tau) {
+    const double* amplitude = s.columns.amplitude + s.first;
+    const double* phase = s.columns.phase + s.first;
+    const double* frequency = s.columns.frequency + s.first;
     double sum = 0.0;
-    for (const TheoryTerm* t = s.block + s.first; t != s.block + s.first + s.n; ++t) {
-        sum = sum + t->amplitude * std::cos(t->phase + t->frequency * tau);
-    }
+    for (int i = 0; i < s.n; ++i) sum = sum + amplitude[i] * std::cos(phase[i] + frequency[i] * tau);
     return sum;
 }
 
 template <double (*series)(const SeriesTerms&, double)>
 void evaluateRecord(int record, double T, SphericalCoord& out) {
-    const TheoryTerm* block = theoryBlock(record);
-    if (block == nullptr) {
+    const TheoryColumns columns = theoryColumns(record);
+    if (columns.amplitude == nullptr) {
         out = {0.0, 0.0, 0.0};
         return;
     }
-    const TheoryColumns columns = theoryColumns(record);
     const TheoryIndexRecord& entry = *theoryIndexEntry(record);
     const double tau = T / 10.0;
     double coordinate[THEORY_COORDINATES];
@@ -135,7 +134,7 @@ void evaluateRecord(int record, double T, SphericalCoord& out) {
         double power = 1.0;
         for (int p = 0; p < THEORY_POWERS; ++p) {
             const int n = entry.cells[THEORY_POWERS * c + p].termCount;
-            const double sum = series(SeriesTerms{columns, block, first, n}, tau);
+            const double sum = series(SeriesTerms{columns, first, n}, tau);
             first += n;
             value = value + sum * power;
             power = power * tau;
@@ -146,8 +145,10 @@ void evaluateRecord(int record, double T, SphericalCoord& out) {
     const double L = normalizeAngle(coordinate[0]);
     const double B = coordinate[1];
     const double shifted = L - (1.397 * T + 0.00031 * T * T) * DEGREE_TO_RAD;
-    const double dL = (-0.09033 + 0.03916 * (std::cos(shifted) + std::sin(shifted)) * std::tan(B)) * ARCSECOND_TO_RAD;
-    const double dB = 0.03916 * (std::cos(shifted) - std::sin(shifted)) * ARCSECOND_TO_RAD;
+    const double cosShifted = std::cos(shifted);
+    const double sinShifted = std::sin(shifted);
+    const double dL = (-0.09033 + 0.03916 * (cosShifted + sinShifted) * std::tan(B)) * ARCSECOND_TO_RAD;
+    const double dB = 0.03916 * (cosShifted - sinShifted) * ARCSECOND_TO_RAD;
     out.longitude = L + dL;
     out.latitude = B + dB;
     out.radius = coordinate[2];

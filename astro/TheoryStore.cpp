@@ -14,7 +14,7 @@
 #include "console/Screen.h"
 
 static_assert(sizeof(TheoryTerm) == THEORY_TERM_BYTES && std::is_trivially_copyable_v<TheoryTerm>,
-              "terms are read straight from PLANETS.DAT into the block");
+              "terms are read straight from PLANETS.DAT into an array of them");
 static_assert(sizeof(TheoryIndexRecord) == THEORY_INDEX_RECORD_BYTES);
 static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
 
@@ -23,9 +23,8 @@ namespace {
 struct TheoryStore {
     std::string prefix;
     std::array<TheoryIndexRecord, THEORY_RECORDS> index{};
-    std::array<std::unique_ptr<TheoryTerm[]>, THEORY_RECORDS> blocks;
-    // Amplitudes, phases and frequencies of the block, one after the other;
-    // held exactly while the block is.
+    // A loaded record's terms as its amplitudes, then its phases, then its
+    // frequencies, in file order; null while the record is not loaded.
     std::array<std::unique_ptr<double[]>, THEORY_RECORDS> columns;
     std::array<int, THEORY_RECORDS> termTotals{};
 };
@@ -61,38 +60,43 @@ bool decodeIndexRecord(const unsigned char* bytes, TheoryIndexRecord& entry, int
     return entry.cells[0].firstTerm >= 0 && termTotal <= THEORY_MAX_RECORD_TERMS;
 }
 
-// Reads record `record` from the two open files. Returns the block, or null
-// when the files do not hold a sound record; `entry` is then unspecified.
-std::unique_ptr<TheoryTerm[]> readRecord(FileHandle* indexFile, FileHandle* termsFile, int record,
-                                         TheoryIndexRecord& entry) {
+// Reads record `record` from the two open files. Returns its terms as
+// columns (termTotal of each), or null when the files do not hold a sound
+// record; `entry` is then unspecified.
+std::unique_ptr<double[]> readRecord(FileHandle* indexFile, FileHandle* termsFile, int record,
+                                     TheoryIndexRecord& entry, int& termTotal) {
     unsigned char bytes[THEORY_INDEX_RECORD_BYTES];
     if (!seekTo(indexFile, std::int64_t{THEORY_INDEX_RECORD_BYTES} * record) ||
         !readBlock(indexFile, bytes, sizeof bytes)) {
         return nullptr;
     }
-    int termTotal = 0;
     if (!decodeIndexRecord(bytes, entry, termTotal)) return nullptr;
 
+    // The terms come in one read as they lie in the file; only the columns
+    // are kept, as the evaluation reads them.
     std::unique_ptr<TheoryTerm[]> block(new (std::nothrow) TheoryTerm[termTotal]);
-    if (!block) {
+    std::unique_ptr<double[]> columns(new (std::nothrow) double[3 * static_cast<std::size_t>(termTotal)]);
+    if (!block || !columns) {
         consolePrintf("Out of memory on planetary terms !\r\n");
         return nullptr;
     }
     // A short read here is also how terms lying past the end of PLANETS.DAT
-    // show: the block is dropped rather than left partly filled.
+    // show: the record is dropped rather than left partly filled.
     if (termTotal > 0 &&
         (!seekTo(termsFile, std::int64_t{THEORY_TERM_BYTES} * entry.cells[0].firstTerm) ||
          !readBlock(termsFile, block.get(), std::size_t{THEORY_TERM_BYTES} * termTotal))) {
         return nullptr;
     }
-    if constexpr (std::endian::native == std::endian::big) {
-        for (int i = 0; i < termTotal; ++i) {
-            block[i].amplitude = byteSwapped(block[i].amplitude);
-            block[i].phase = byteSwapped(block[i].phase);
-            block[i].frequency = byteSwapped(block[i].frequency);
-        }
+    auto fromFile = [](double value) {
+        if constexpr (std::endian::native == std::endian::big) return byteSwapped(value);
+        return value;
+    };
+    for (int i = 0; i < termTotal; ++i) {
+        columns[i] = fromFile(block[i].amplitude);
+        columns[termTotal + i] = fromFile(block[i].phase);
+        columns[2 * termTotal + i] = fromFile(block[i].frequency);
     }
-    return block;
+    return columns;
 }
 
 }  // namespace
@@ -100,17 +104,17 @@ std::unique_ptr<TheoryTerm[]> readRecord(FileHandle* indexFile, FileHandle* term
 const char* planetTheoryPrefix() { return store.prefix.c_str(); }
 
 void initPlanetTheory(const char* prefix) {
-    // The blocks are always owned, so dropping them here cannot free
+    // The terms are always owned, so dropping them here cannot free
     // anything twice, and a second start of the store leaks nothing.
-    for (int record = 0; record < THEORY_RECORDS; ++record) releasePlanetTheory(record);
+    releaseAllPlanetTheory();
     store.prefix = prefix != nullptr ? prefix : "";
 }
 
 void loadPlanetTheory(int record) {
     if (!isRecordNumber(record)) return;
-    // Reloading would have to drop a block someone may be evaluating; the
+    // Reloading would have to drop terms someone may be evaluating; the
     // callers release first, so a second load keeps what is there.
-    if (store.blocks[record]) return;
+    if (store.columns[record]) return;
 
     const std::string indexName = store.prefix + "PLANETS.NDX";
     const std::string termsName = store.prefix + "PLANETS.DAT";
@@ -124,22 +128,10 @@ void loadPlanetTheory(int record) {
     bool loaded = false;
     if (indexFile != nullptr && termsFile != nullptr) {
         TheoryIndexRecord entry{};
-        std::unique_ptr<TheoryTerm[]> block = readRecord(indexFile, termsFile, record, entry);
         int termTotal = 0;
-        for (const SeriesCell& c : entry.cells) termTotal += c.termCount;
-        std::unique_ptr<double[]> columns;
-        if (block) {
-            columns.reset(new (std::nothrow) double[3 * static_cast<std::size_t>(termTotal)]);
-            if (!columns) consolePrintf("Out of memory on planetary terms !\r\n");
-        }
-        if (block && columns) {
-            for (int i = 0; i < termTotal; ++i) {
-                columns[i] = block[i].amplitude;
-                columns[termTotal + i] = block[i].phase;
-                columns[2 * termTotal + i] = block[i].frequency;
-            }
+        std::unique_ptr<double[]> columns = readRecord(indexFile, termsFile, record, entry, termTotal);
+        if (columns) {
             store.index[record] = entry;
-            store.blocks[record] = std::move(block);
             store.columns[record] = std::move(columns);
             store.termTotals[record] = termTotal;
             loaded = true;
@@ -152,7 +144,6 @@ void loadPlanetTheory(int record) {
 
 void releasePlanetTheory(int record) {
     if (!isRecordNumber(record)) return;
-    store.blocks[record].reset();
     store.columns[record].reset();
 }
 
@@ -164,11 +155,7 @@ const TheoryIndexRecord* theoryIndexEntry(int record) {
     return isRecordNumber(record) ? &store.index[record] : nullptr;
 }
 
-const TheoryTerm* theoryBlock(int record) {
-    return isRecordNumber(record) ? store.blocks[record].get() : nullptr;
-}
-
-bool isTheoryLoaded(int record) { return theoryBlock(record) != nullptr; }
+bool isTheoryLoaded(int record) { return isRecordNumber(record) && store.columns[record] != nullptr; }
 
 TheoryColumns theoryColumns(int record) {
     if (!isTheoryLoaded(record)) return {nullptr, nullptr, nullptr};

@@ -52,16 +52,16 @@ void loadPlanetTheory(int record);
 void releasePlanetTheory(int record);  // harmless when not loaded
 void releaseAllPlanetTheory();
 
-// Read access for the evaluation. Both return null for a number outside
-// 0..8; theoryBlock also while the record is not loaded. The index entry is
-// the copy made by the latest successful load (all zero before), and its term
-// counts describe the block exactly while the record is loaded.
+// Read access for the evaluation. theoryIndexEntry returns null for a number
+// outside 0..8. The index entry is the copy made by the latest successful load
+// (all zero before), and its term counts describe the columns exactly while
+// the record is loaded.
 const TheoryIndexRecord* theoryIndexEntry(int record);
-const TheoryTerm* theoryBlock(int record);
 bool isTheoryLoaded(int record);
 
-// The same terms of a loaded record as three arrays in block order, which
-// vector code loads without shuffling; all null while it is not loaded.
+// The terms of a loaded record as three arrays in file order (series after
+// series in cell order), which vector code loads without shuffling; all null
+// while it is not loaded or for a number outside 0..8.
 struct TheoryColumns {
     const double* amplitude;
     const double* phase;

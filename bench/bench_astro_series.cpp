@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/AstroTypes.h"
+#include "astro/Constants.h"
 #include "astro/MoonPosition.h"
 #include "astro/Nutation.h"
 #include "astro/Pluto.h"
@@ -11,31 +12,22 @@ namespace {
 
 // T walks through a few decades so that no call can be folded into a constant.
 constexpr double T_START = -0.2;
-constexpr double T_STEP = 1.0 / 36525.0;
+constexpr double T_STEP = 1.0 / DAYS_PER_JULIAN_CENTURY;
 
-void BM_plutoPosition(benchmark::State& state) {
+// A series that gives a position; `terms` is how many it sums.
+template <void (*position)(double, SphericalCoord&), int terms>
+void positionSeries(benchmark::State& state) {
     double T = T_START;
     SphericalCoord p{};
     for (auto _ : state) {
-        plutoPosition(T, p);
+        position(T, p);
         benchmark::DoNotOptimize(p);
         T += T_STEP;
     }
-    state.counters["terms"] = 43;
+    state.counters["terms"] = terms;
 }
-BENCHMARK(BM_plutoPosition);
-
-void BM_moonPosition(benchmark::State& state) {
-    double T = T_START;
-    SphericalCoord m{};
-    for (auto _ : state) {
-        moonPosition(T, m);
-        benchmark::DoNotOptimize(m);
-        T += T_STEP;
-    }
-    state.counters["terms"] = 128;
-}
-BENCHMARK(BM_moonPosition);
+BENCHMARK(positionSeries<plutoPosition, 43>)->Name("BM_plutoPosition");
+BENCHMARK(positionSeries<moonPosition, 128>)->Name("BM_moonPosition");
 
 void BM_nutation(benchmark::State& state) {
     double T = T_START;

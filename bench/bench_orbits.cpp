@@ -33,7 +33,7 @@ void runOrbit(benchmark::State& state, double q, double e, double startDays) {
     prepareOrbitFrame(el, J2000_OBLIQUITY, frame);
     int k = 0;
     for (auto _ : state) {
-        const double T = el.epoch + (startDays + 3.0 * k) / 36525.0;
+        const double T = el.epoch + (startDays + 3.0 * k) / DAYS_PER_JULIAN_CENTURY;
         RectCoord p{};
         positionFromElements(T, el, frame, p);
         benchmark::DoNotOptimize(p);

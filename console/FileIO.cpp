@@ -61,22 +61,25 @@ bool isDeviceError(int error) {
     }
 }
 
+// An open that failed: only the medium's faults are device errors, a
+// missing name is the caller's to report.
+FileHandle* failedOpen(int error) {
+    if (isDeviceError(error)) {
+        criticalErrorHandler(error);
+    }
+    return nullptr;
+}
+
 FileHandle* openWith(const char* name, int flags) {
     if (name == nullptr) {
         return nullptr;
     }
     if (const int error = injectedError(FileOperation::Open)) {
-        if (isDeviceError(error)) {
-            criticalErrorHandler(error);
-        }
-        return nullptr;
+        return failedOpen(error);
     }
     const int descriptor = open(hostPath(name).c_str(), flags | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        if (isDeviceError(errno)) {
-            criticalErrorHandler(errno);
-        }
-        return nullptr;
+        return failedOpen(errno);
     }
     return new FileHandle{descriptor};
 }
@@ -227,17 +230,11 @@ FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryNam
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string pattern = directoryOf(target) + "/." + base + ".XXXXXX";
     if (const int error = injectedError(FileOperation::Open)) {
-        if (isDeviceError(error)) {
-            criticalErrorHandler(error);
-        }
-        return nullptr;
+        return failedOpen(error);
     }
     const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        if (isDeviceError(errno)) {
-            criticalErrorHandler(errno);
-        }
-        return nullptr;
+        return failedOpen(errno);
     }
     // mkostemp makes the file private; the finished file should carry the
     // same permissions as one made by openForWriting.

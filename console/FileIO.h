@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct FileHandle;
 
@@ -16,8 +17,6 @@ bool seekTo(FileHandle* file, std::int64_t offset);
 bool closeFile(FileHandle* file);   // always releases the handle
 bool deleteFile(const char* name);
 bool renameFile(const char* from, const char* to);
-
-#include <string>
 
 // The host path for a program file name: every backslash becomes '/'. A DOS
 // drive prefix stays as it is, so "C:\X" names a folder "C:" here.

@@ -16,8 +16,9 @@ struct TildeKey {
 constexpr TildeKey TILDE_KEYS[] = {
     {1, DOS_SCAN_HOME},  {2, DOS_SCAN_INSERT},    {3, DOS_SCAN_DELETE},    {4, DOS_SCAN_END},
     {5, DOS_SCAN_PAGE_UP}, {6, DOS_SCAN_PAGE_DOWN}, {7, DOS_SCAN_HOME},      {8, DOS_SCAN_END},
-    {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
-    {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68},
+    {11, DOS_SCAN_F1},     {12, DOS_SCAN_F1 + 1}, {13, DOS_SCAN_F1 + 2}, {14, DOS_SCAN_F1 + 3},
+    {15, DOS_SCAN_F1 + 4}, {17, DOS_SCAN_F1 + 5}, {18, DOS_SCAN_F1 + 6}, {19, DOS_SCAN_F1 + 7},
+    {20, DOS_SCAN_F1 + 8}, {21, DOS_SCAN_F10},
     {23, DOS_SCAN_F11}, {24, DOS_SCAN_F12},
 };
 
@@ -32,10 +33,10 @@ int scanForFinal(char final) {
         case 'H': return DOS_SCAN_HOME;
         case 'F': return DOS_SCAN_END;
         case 'Z': return DOS_SCAN_SHIFT_TAB;
-        case 'P': return 59;
-        case 'Q': return 60;
-        case 'R': return 61;
-        case 'S': return 62;
+        case 'P': return DOS_SCAN_F1;
+        case 'Q': return DOS_SCAN_F1 + 1;
+        case 'R': return DOS_SCAN_F1 + 2;
+        case 'S': return DOS_SCAN_F1 + 3;
         default: return 0;
     }
 }
@@ -76,7 +77,7 @@ std::size_t decodeCsi(std::string_view bytes, std::vector<int>& codes) {
         }
         const char letter = bytes[i + 1];
         if (letter >= 'A' && letter <= 'E') {
-            extended(codes, 59 + (letter - 'A'));
+            extended(codes, DOS_SCAN_F1 + (letter - 'A'));
         }
         return i + 2;
     }

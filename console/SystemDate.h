@@ -1,6 +1,8 @@
 // The current date from the local time.
 #pragma once
 
+#include <optional>
+
 struct SystemDate {
     int year;
     int month;  // 1..12
@@ -8,8 +10,6 @@ struct SystemDate {
 };
 
 SystemDate currentSystemDate();
-
-#include <optional>
 
 // Tests pin the date with a value; an empty one goes back to the clock.
 void setSystemDateOverride(std::optional<SystemDate> date);

@@ -46,11 +46,13 @@ struct EmergencyRestore {
 };
 EmergencyRestore emergency{};
 
-void appendCapability(std::string& out, const char* name) {
+// A terminfo string capability; empty when the terminal lacks it.
+std::string capability(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
-        out += value;
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+        return std::string();
     }
+    return value;
 }
 
 void emergencyRestoreTerminal() {
@@ -108,12 +110,8 @@ public:
             }
         }
         underlineCursor_ = capability("Ss");
-        std::string restore = "\x1b[0m";
-        appendCapability(restore, "sgr0");
-        appendCapability(restore, "cnorm");
-        appendCapability(restore, "Se");
-        appendCapability(restore, "rmkx");
-        appendCapability(restore, "rmcup");
+        const std::string restore = "\x1b[0m" + capability("sgr0") + capability("cnorm") + capability("Se") +
+                                    capability("rmkx") + capability("rmcup");
         if (restore.size() < sizeof emergency.sequence) {
             std::memcpy(emergency.sequence, restore.data(), restore.size());
             emergency.length = restore.size();
@@ -168,14 +166,6 @@ public:
     }
 
 private:
-    static std::string capability(const char* name) {
-        char* value = tigetstr(const_cast<char*>(name));
-        if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
-            return std::string();
-        }
-        return value;
-    }
-
     // Ctrl-S and Ctrl-Q are keys like any other, not flow control.
     static void disableFlowControl() {
         struct termios modes {};

@@ -63,13 +63,20 @@ int formOfField(int fieldId) {
     return index < 0 ? 0 : FIELDS[index].form;
 }
 
-void setFieldText(int fieldId, const char* text) {
-    char* buffer = fieldBuffer(fieldIndexOf(fieldId));
+namespace {
+
+// setFieldText for a field already looked up by its table index.
+void setTextAt(int fieldIndex, const char* text) {
+    char* buffer = fieldBuffer(fieldIndex);
     if (buffer == nullptr) return;
-    const int width = FIELDS[fieldIndexOf(fieldId)].width;
+    const int width = FIELDS[fieldIndex].width;
     std::strncpy(buffer, text, static_cast<std::size_t>(width));
     buffer[width] = '\0';
 }
+
+}  // namespace
+
+void setFieldText(int fieldId, const char* text) { setTextAt(fieldIndexOf(fieldId), text); }
 
 void setFieldInt(int fieldId, std::int16_t value) {
     char text[8];
@@ -93,7 +100,7 @@ double setFieldReal(int fieldId, double value) {
     char* buffer = fieldBuffer(index);
     if (buffer == nullptr) return value;
     char text[400];
-    if (formatReal(value, FIELDS[index].width, text, sizeof text)) setFieldText(fieldId, text);
+    if (formatReal(value, FIELDS[index].width, text, sizeof text)) setTextAt(index, text);
     // Read back what the field holds, not what was formatted: a text cut to
     // the width must not leave a stored value that nobody can see.
     return parseReal(buffer);

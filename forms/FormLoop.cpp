@@ -65,7 +65,7 @@ void runFormLoop(int fieldIndex) {
         const int key = handleFieldKey(focus);
 
         int next = focus;
-        if (key == 0) {
+        if (key == DOS_KEY_EXTENDED) {
             switch (readKey()) {
                 case DOS_SCAN_LEFT: next = findField(focus, NavLeft); break;
                 case DOS_SCAN_RIGHT: next = findField(focus, NavRight); break;

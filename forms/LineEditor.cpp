@@ -38,7 +38,7 @@ int editLine(int column, int row, int width, bool replaceOnFirstKey, const char*
     while (!done) {
         int key = readKey();
         if (key == DOS_KEY_TAB) key = DOS_KEY_ENTER;
-        if (key == DOS_KEY_ENTER || key == DOS_KEY_ESC || key == 0) replaceOnFirstKey = false;
+        if (key == DOS_KEY_ENTER || key == DOS_KEY_ESC || key == DOS_KEY_EXTENDED) replaceOnFirstKey = false;
         if (replaceOnFirstKey) {
             replaceOnFirstKey = false;
             clearToEndOfRow();
@@ -47,7 +47,7 @@ int editLine(int column, int row, int width, bool replaceOnFirstKey, const char*
         if (key == DOS_KEY_ENTER || key == DOS_KEY_ESC) {
             result = key;
             done = true;
-        } else if (key == 0) {
+        } else if (key == DOS_KEY_EXTENDED) {
             const int scan = readKey();
             switch (scan) {
                 case DOS_SCAN_UP:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 #include "forms/Panel.h"
@@ -27,7 +28,7 @@ void showMessageBox(int left, int top, int count, const char* const* lines) {
     setForeground(15);
     writeCentredLines(left, top, right, bottom, count, lines);
 
-    if (readKey() == 0) readKey();
+    if (readKey() == DOS_KEY_EXTENDED) readKey();
 
     restoreRect(left, top, right, bottom, saved);
     std::free(saved);

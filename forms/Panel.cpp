@@ -1,8 +1,12 @@
 #include "forms/Panel.h"
 
+#include <cstdint>
+
 #include "console/Screen.h"
 
 namespace {
+
+enum BoxArm : std::uint8_t { ArmUp = 1, ArmDown = 2, ArmLeft = 4, ArmRight = 8 };
 
 struct BoxCharacter {
     std::uint8_t code;
@@ -23,6 +27,20 @@ constexpr BoxCharacter BOX_CHARACTERS[] = {
     {206, ArmUp | ArmDown | ArmLeft | ArmRight}, // ╬
 };
 
+// Arms of a double-line box character of code page 437 (0 for any other code).
+std::uint8_t boxArmsOf(std::uint8_t character) {
+    for (const BoxCharacter& box : BOX_CHARACTERS)
+        if (box.code == character) return box.arms;
+    return 0;
+}
+
+// The box character that has exactly the given arms (0 if none has).
+std::uint8_t boxCharacterWith(std::uint8_t arms) {
+    for (const BoxCharacter& box : BOX_CHARACTERS)
+        if (box.arms == arms) return box.code;
+    return 0;
+}
+
 // One frame cell: where it is, the arms it has of its own, and the directions
 // that point away from the panel. Only the existing character's arms in those
 // directions survive; the ones pointing inwards would end in the cleared interior.
@@ -36,18 +54,6 @@ void drawFrameCell(int column, int row, std::uint8_t ownArms, std::uint8_t outwa
 }
 
 }  // namespace
-
-std::uint8_t boxArmsOf(std::uint8_t character) {
-    for (const BoxCharacter& box : BOX_CHARACTERS)
-        if (box.code == character) return box.arms;
-    return 0;
-}
-
-std::uint8_t boxCharacterWith(std::uint8_t arms) {
-    for (const BoxCharacter& box : BOX_CHARACTERS)
-        if (box.arms == arms) return box.code;
-    return 0;
-}
 
 void drawPanel(int left, int top, int right, int bottom, int foreground, int background) {
     setTextWindow(left, top, right, bottom);

@@ -3,8 +3,6 @@
 // overlapping panels without knowing what lies under them.
 #pragma once
 
-#include <cstdint>
-
 // Draws a double-line frame on the rectangle (screen coordinates, inclusive),
 // joined with existing frames, and clears the interior in the given colours.
 // Leaves the text window on the interior, the cursor at its column 2, row 2
@@ -15,9 +13,3 @@ void drawPanel(int left, int top, int right, int bottom, int foreground, int bac
 // lines centred in it, in the current colours. The text window and cursor are
 // left as they were before the call.
 void writeCentredLines(int left, int top, int right, int bottom, int count, const char* const* lines);
-
-// Arms of a double-line box character of code page 437 (0 for any other code)
-// and the box character that has exactly the given arms (0 if none has).
-enum BoxArm : std::uint8_t { ArmUp = 1, ArmDown = 2, ArmLeft = 4, ArmRight = 8 };
-std::uint8_t boxArmsOf(std::uint8_t character);
-std::uint8_t boxCharacterWith(std::uint8_t arms);

@@ -49,15 +49,11 @@ const RealFieldRule REAL_FIELD_RULES[] = {
     {130, 130, -1, nullptr, &cometJob.magnitudeK},
 };
 
-bool inRange(int fieldId, double v) {
-    return fieldAccepts(fieldId, v);
-}
-
 int realField(int fieldId, const char* text, int key) {
     for (const RealFieldRule& rule : REAL_FIELD_RULES) {
         if (rule.id != fieldId) continue;
         const double v = parseReal(textOrEmpty(text));
-        if (!inRange(rule.id, v)) return key;
+        if (!fieldAccepts(rule.id, v)) return key;
         const double shown = setFieldReal(rule.shownIn, v);
         if (rule.storedDouble) *rule.storedDouble = shown;
         if (rule.storedFloat) *rule.storedFloat = static_cast<float>(shown);
@@ -100,7 +96,7 @@ int bodyName(int fieldId, const char* text, int key) {
 
 int yearField(int fieldId, const char* text, int key) {
     const long v = parseInteger(textOrEmpty(text));
-    if (!inRange(fieldId, static_cast<double>(v))) return key;
+    if (!fieldAccepts(fieldId, static_cast<double>(v))) return key;
     const auto year = static_cast<std::int16_t>(v);
     switch (fieldId) {
         case 81:
@@ -205,7 +201,7 @@ bool setRunAction(int fieldId, RunFunction run) {
 
 void setPlanetYear(const char* text) {
     const long v = parseInteger(text);
-    if (!inRange(40, static_cast<double>(v))) return;
+    if (!fieldAccepts(40, static_cast<double>(v))) return;
 
     char oldYear[8];
     char newYear[8];

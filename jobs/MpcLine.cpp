@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "jobs/FieldRange.h"
+#include "jobs/JobSettings.h"
 
 namespace {
 
-constexpr std::size_t NAME_LENGTH = 19;
+constexpr std::size_t NAME_LENGTH = BODY_NAME_CAPACITY - 1;
 
 // A field of a line: its 1-based columns and what the MPC puts there.
 struct Columns {

@@ -41,19 +41,17 @@ StartupMessage startupFailureMessage(StartupFailure failure) {
 }
 
 StartupFailure initPlanetTheoryFiles(const std::vector<std::string>& dataFolders) {
-    std::vector<const std::string*> withIndex;
-    for (const std::string& folder : dataFolders)
-        if (folderHolds(folder, "PLANETS.NDX")) withIndex.push_back(&folder);
-    if (withIndex.empty()) return StartupFailure::MissingIndexFile;
-
+    bool indexFound = false;
     const std::string* chosen = nullptr;
-    for (const std::string* folder : withIndex) {
-        if (folderHolds(*folder, "PLANETS.DAT")) {
-            chosen = folder;
+    for (const std::string& folder : dataFolders) {
+        if (!folderHolds(folder, "PLANETS.NDX")) continue;
+        indexFound = true;
+        if (folderHolds(folder, "PLANETS.DAT")) {
+            chosen = &folder;
             break;
         }
     }
-    if (chosen == nullptr) return StartupFailure::MissingTermsFile;
+    if (chosen == nullptr) return indexFound ? StartupFailure::MissingTermsFile : StartupFailure::MissingIndexFile;
 
     initPlanetTheory(chosen->c_str());
     if (ioErrorFlag == 1) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/KeyCodes.h"
 #include "jobs/FieldActions.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
@@ -70,16 +71,16 @@ constexpr OptionDef COMET_OPTIONS[] = {
 };
 
 // The planet form's schedule fields follow this order from field 41 on.
-constexpr const char* BODY_NAMES[] = {"sun",    "mercury", "venus",   "mars",  "jupiter",
-                                      "saturn", "uranus",  "neptune", "pluto", "moon"};
+constexpr const char* BODY_NAMES[SCHEDULE_SLOTS] = {"sun",    "mercury", "venus",   "mars",  "jupiter",
+                                                    "saturn", "uranus",  "neptune", "pluto", "moon"};
 
 // Positions a month of each DaySchedule, by its value.
-constexpr int POSITIONS_A_MONTH[] = {0, 2, 3, 4, 10};
+constexpr int POSITIONS_A_MONTH[SCHEDULE_KINDS] = {0, 2, 3, 4, 10};
 
 // What the text fields hold: the editor takes printable ASCII only, and no
-// more characters than the field is wide.
-constexpr std::size_t NAME_WIDTH = 19;
-constexpr std::size_t FILE_NAME_WIDTH = 20;
+// more characters than the field is wide, which is what the setting stores.
+constexpr std::size_t NAME_WIDTH = BODY_NAME_CAPACITY - 1;
+constexpr std::size_t FILE_NAME_WIDTH = FILE_NAME_CAPACITY - 1;
 
 struct Options {
     const char* command;
@@ -251,7 +252,7 @@ public:
         std::string body(text.substr(0, equals));
         for (char& c : body) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         int index = -1;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < SCHEDULE_SLOTS; ++i) {
             if (body == BODY_NAMES[i]) index = i;
         }
         if (equals == std::string_view::npos || index < 0) {
@@ -263,7 +264,7 @@ public:
         int positions = -1;
         int schedule = -1;
         if (readWhole(text.substr(equals + 1), 2, positions)) {
-            for (int s = 0; s < 5; ++s) {
+            for (int s = 0; s < SCHEDULE_KINDS; ++s) {
                 if (POSITIONS_A_MONTH[s] == positions) schedule = s;
             }
         }
@@ -462,20 +463,17 @@ int toggleValueOf(int fieldId) {
     }
 }
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_SPACE = 32;
-
 }  // namespace
 
 void applyFieldSettings(const std::vector<FieldSetting>& settings) {
     for (const FieldSetting& setting : settings) {
         if (setting.toggleValue < 0) {
-            fieldAction(setting.fieldId, setting.text.c_str(), KEY_ENTER);
+            fieldAction(setting.fieldId, setting.text.c_str(), DOS_KEY_ENTER);
             continue;
         }
         // Twelve steps go round every toggle once.
         for (int step = 0; step < 12 && toggleValueOf(setting.fieldId) != setting.toggleValue; ++step) {
-            fieldAction(setting.fieldId, nullptr, KEY_SPACE);
+            fieldAction(setting.fieldId, nullptr, DOS_KEY_SPACE);
         }
     }
 }

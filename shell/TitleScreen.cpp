@@ -1,5 +1,6 @@
 #include "shell/TitleScreen.h"
 
+#include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
 #include "forms/Panel.h"
@@ -42,6 +43,6 @@ bool showTitleScreen() {
     writeCentredLines(19, 21, 62, 23, 1, PROMPT_LINES);
 
     const int key = readKey();
-    if (key == 0) readKey();
-    return key == 27;
+    if (key == DOS_KEY_EXTENDED) readKey();
+    return key == DOS_KEY_ESC;
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double EPS_J2000 = 0.40909280420293637;
-
 double hms(double h, double m, double s) { return (h + m / 60.0 + s / 3600.0) * 15.0 * DEGREE_TO_RAD; }
 double dms(double d, double m, double s) { return (d + m / 60.0 + s / 3600.0) * DEGREE_TO_RAD; }
 
@@ -21,10 +19,10 @@ struct EquatorialCase {
 
 TEST(EclipticToEquatorial, KnownDirections) {
     const EquatorialCase cases[] = {
-        {"equinox", 0.0, 0.0, EPS_J2000, 0.0, 0.0, 1e-15},
-        {"solstice", PI / 2, 0.0, EPS_J2000, PI / 2, EPS_J2000, 1e-15},
-        {"autumn equinox", PI, 0.0, EPS_J2000, PI, 0.0, 1e-15},
-        {"ecliptic pole", 0.0, PI / 2, EPS_J2000, 3 * PI / 2, PI / 2 - EPS_J2000, 1e-12},
+        {"equinox", 0.0, 0.0, J2000_OBLIQUITY, 0.0, 0.0, 1e-15},
+        {"solstice", PI / 2, 0.0, J2000_OBLIQUITY, PI / 2, J2000_OBLIQUITY, 1e-15},
+        {"autumn equinox", PI, 0.0, J2000_OBLIQUITY, PI, 0.0, 1e-15},
+        {"ecliptic pole", 0.0, PI / 2, J2000_OBLIQUITY, 3 * PI / 2, PI / 2 - J2000_OBLIQUITY, 1e-12},
         // Pollux, epoch J2000.0: λ 113.215630°, β +6.684170°, ε 23.4392911°
         // give α 7h45m18.946s, δ +28°01′34.26″ (Meeus, Example 13.a).
         {"Pollux", 113.215630 * DEGREE_TO_RAD, 6.684170 * DEGREE_TO_RAD, 23.4392911 * DEGREE_TO_RAD,
@@ -44,13 +42,13 @@ TEST(EclipticToEquatorial, RightAscensionNeverNegative) {
     for (double lambda : {TWO_PI - 1e-9, TWO_PI - 0.3, -0.2, 5.0}) {
         double ra = 0.0;
         double dec = 0.0;
-        eclipticToEquatorial(lambda, -0.01, EPS_J2000, ra, dec);
+        eclipticToEquatorial(lambda, -0.01, J2000_OBLIQUITY, ra, dec);
         EXPECT_GE(ra, 0.0) << lambda;
         EXPECT_LT(ra, TWO_PI) << lambda;
     }
     double ra = 0.0;
     double dec = 0.0;
-    eclipticToEquatorial(TWO_PI - 1e-9, 0.0, EPS_J2000, ra, dec);
+    eclipticToEquatorial(TWO_PI - 1e-9, 0.0, J2000_OBLIQUITY, ra, dec);
     EXPECT_GT(ra, TWO_PI - 1e-8);
 }
 
@@ -124,7 +122,7 @@ TEST(VsopEclipticToFk5, IsARotationOntoTheJ2000Equator) {
     // pole, within the 0.04″ by which the theory's dynamical ecliptic differs.
     RectCoord pole{};
     vsopEclipticToFk5(RectCoord{0, 0, 1}, pole);
-    EXPECT_NEAR(std::acos(pole.z), EPS_J2000, 0.05 * ARCSECOND_TO_RAD);
+    EXPECT_NEAR(std::acos(pole.z), J2000_OBLIQUITY, 0.05 * ARCSECOND_TO_RAD);
     EXPECT_LT(pole.y, 0.0);
     // The equinox stays on the x axis to within the frame tie (about 0.1″).
     RectCoord equinox{};

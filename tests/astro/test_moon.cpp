@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double RAD_TO_DEG = 180.0 / PI;
-
 TEST(MoonPosition, PublishedExample) {
     // Meeus, example 47.a, 1992 April 12 0h TD: λ = 133.162655°,
     // β = −3.229126°, Δ = 368409.7 km. That edition revised the polynomials
@@ -18,8 +16,8 @@ TEST(MoonPosition, PublishedExample) {
     // about 5e-6°.
     SphericalCoord m{};
     moonPosition(julianCenturies(julianDay({1992, 4, 12.0})), m);
-    EXPECT_NEAR(m.longitude * RAD_TO_DEG, 133.162655, 1e-5);
-    EXPECT_NEAR(m.latitude * RAD_TO_DEG, -3.229126, 2e-6);
+    EXPECT_NEAR(m.longitude * DEGREES_PER_RADIAN, 133.162655, 1e-5);
+    EXPECT_NEAR(m.latitude * DEGREES_PER_RADIAN, -3.229126, 2e-6);
     EXPECT_NEAR(m.radius, 368409.7, 0.1);
 }
 
@@ -66,7 +64,7 @@ TEST(MoonPosition, StaysWithinTheMoonsOrbitOverCenturies) {
         moonPosition(T, m);
         ASSERT_GE(m.longitude, 0.0) << T;
         ASSERT_LT(m.longitude, TWO_PI + 9.21 * DEGREE_TO_RAD) << T;
-        ASSERT_LT(std::abs(m.latitude * RAD_TO_DEG), 5.4) << T;
+        ASSERT_LT(std::abs(m.latitude * DEGREES_PER_RADIAN), 5.4) << T;
         ASSERT_GT(m.radius, 356000.0) << T;
         ASSERT_LT(m.radius, 407000.0) << T;
     }
@@ -78,7 +76,7 @@ TEST(MoonPosition, MovesAboutThirteenDegreesADay) {
     SphericalCoord b{};
     moonPosition(T0, a);
     moonPosition(T0 + 1.0 / DAYS_PER_JULIAN_CENTURY, b);
-    double step = std::remainder(b.longitude - a.longitude, TWO_PI) * RAD_TO_DEG;
+    double step = std::remainder(b.longitude - a.longitude, TWO_PI) * DEGREES_PER_RADIAN;
     EXPECT_GT(step, 11.5);
     EXPECT_LT(step, 15.5);
 }

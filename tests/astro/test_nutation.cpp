@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double RAD_TO_DEG = 180.0 / PI;
-
 TEST(MeanObliquity, AtJ2000IsTheConstantTerm) {
     EXPECT_DOUBLE_EQ(meanObliquity(0.0), 0.40909280422232897);
     EXPECT_NEAR(meanObliquity(0.0) / ARCSECOND_TO_RAD, 84381.448, 1e-9);
@@ -89,10 +87,10 @@ TEST(LunarArguments, PublishedValues) {
     // them by up to 6e-6° at this date.
     double D, M, Mp, F, E;
     lunarArguments(julianCenturies(2448724.5), D, M, Mp, F, E);
-    EXPECT_NEAR(D * RAD_TO_DEG, 113.842304, 1e-5);
-    EXPECT_NEAR(M * RAD_TO_DEG, 97.643514, 1e-6);
-    EXPECT_NEAR(Mp * RAD_TO_DEG, 5.150833, 1e-5);
-    EXPECT_NEAR(F * RAD_TO_DEG, 219.889721, 1e-5);
+    EXPECT_NEAR(D * DEGREES_PER_RADIAN, 113.842304, 1e-5);
+    EXPECT_NEAR(M * DEGREES_PER_RADIAN, 97.643514, 1e-6);
+    EXPECT_NEAR(Mp * DEGREES_PER_RADIAN, 5.150833, 1e-5);
+    EXPECT_NEAR(F * DEGREES_PER_RADIAN, 219.889721, 1e-5);
     EXPECT_NEAR(E, 1.000194, 1e-6);
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double EPS_J2000 = 0.40909280420293637;
 constexpr double DEG = DEGREE_TO_RAD;
 
 double days(double d) { return d / DAYS_PER_JULIAN_CENTURY; }
@@ -274,7 +273,7 @@ TEST(PositionFromElements, CometAtPerihelionIsAtDistanceQ) {
     for (double e : {0.3, 0.9, 1.0, 1.05, 3.0}) {
         const OrbitElements el = comet(0.7, e, 1.1, 2.2, 0.4);
         OrbitFrame f{};
-        prepareOrbitFrame(el, EPS_J2000, f);
+        prepareOrbitFrame(el, J2000_OBLIQUITY, f);
         RectCoord p{};
         positionFromElements(el.epoch, el, f, p);
         EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), 0.7, 1e-14) << e;
@@ -302,7 +301,7 @@ TEST(PositionFromElements, MatchesTheRotatedOrbitPlane) {
     for (const Case& c : cases) {
         const OrbitElements el = comet(c.q, c.e, c.omega, c.node, c.inc);
         OrbitFrame f{};
-        prepareOrbitFrame(el, EPS_J2000, f);
+        prepareOrbitFrame(el, J2000_OBLIQUITY, f);
         const double T = days(c.dayCount);
         RectCoord p{};
         positionFromElements(T, el, f, p);
@@ -317,7 +316,7 @@ TEST(PositionFromElements, MatchesTheRotatedOrbitPlane) {
         }
         const double r = c.q * (1.0 + c.e) / (1.0 + c.e * std::cos(v));
         RectCoord ref{r * std::cos(v), r * std::sin(v), 0.0};
-        ref = rotateX(rotateZ(rotateX(rotateZ(ref, c.omega), c.inc), c.node), EPS_J2000);
+        ref = rotateX(rotateZ(rotateX(rotateZ(ref, c.omega), c.inc), c.node), J2000_OBLIQUITY);
         EXPECT_NEAR(p.x, ref.x, 1e-12 * r) << c.e;
         EXPECT_NEAR(p.y, ref.y, 1e-12 * r) << c.e;
         EXPECT_NEAR(p.z, ref.z, 1e-12 * r) << c.e;
@@ -364,15 +363,14 @@ TEST(PositionFromElements, EnckeAstrometricPosition) {
     el.node = 334.75006 * DEG;
     el.argPerihelion = 186.23352 * DEG;
     OrbitFrame f{};
-    prepareOrbitFrame(el, EPS_J2000, f);
+    prepareOrbitFrame(el, J2000_OBLIQUITY, f);
     const RectCoord sun{-0.9756732235797523, -0.20032539013688253, -0.08685657994636875};
 
     RectCoord body{};
     SphericalCoord g{};
     positionFromElements(T, el, f, body);
     geocentricFromRect(body, sun, g);
-    const double lightTime = 0.0057755183 * g.radius;  // days per AU
-    positionFromElements(T - days(lightTime), el, f, body);
+    positionFromElements(T - LIGHT_TIME_PER_AU * g.radius, el, f, body);
     geocentricFromRect(body, sun, g);
     EXPECT_NEAR(g.longitude / DEG, 158.558965, 2e-6);
     EXPECT_NEAR(g.latitude / DEG, 19.158496, 2e-6);

@@ -8,13 +8,11 @@
 
 namespace {
 
-constexpr double RAD_TO_DEG = 180.0 / PI;
-
 TEST(PlutoPosition, AtJ2000) {
     SphericalCoord p{};
     plutoPosition(0.0, p);
-    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 250.5455, 5e-5);
-    EXPECT_NEAR(p.latitude * RAD_TO_DEG, 11.1614, 5e-5);
+    EXPECT_NEAR(p.longitude * DEGREES_PER_RADIAN, 250.5455, 5e-5);
+    EXPECT_NEAR(p.latitude * DEGREES_PER_RADIAN, 11.1614, 5e-5);
     EXPECT_NEAR(p.radius, 30.2236, 5e-5);
 }
 
@@ -35,12 +33,12 @@ TEST(PlutoPosition, AgreesWithPublishedExample) {
     // 1885–2099), not a transcription fault.
     SphericalCoord p{};
     plutoPosition(julianCenturies(julianDay({1992, 10, 13.0})), p);
-    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 232.74009, 6e-6);
-    EXPECT_NEAR(p.latitude * RAD_TO_DEG, 14.58769, 6e-6);
+    EXPECT_NEAR(p.longitude * DEGREES_PER_RADIAN, 232.74009, 6e-6);
+    EXPECT_NEAR(p.latitude * DEGREES_PER_RADIAN, 14.58769, 6e-6);
     EXPECT_NEAR(p.radius, 29.711383, 6e-7);
 
-    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 232.74071, 7e-4);
-    EXPECT_NEAR(p.latitude * RAD_TO_DEG, 14.58782, 2e-4);
+    EXPECT_NEAR(p.longitude * DEGREES_PER_RADIAN, 232.74071, 7e-4);
+    EXPECT_NEAR(p.latitude * DEGREES_PER_RADIAN, 14.58782, 2e-4);
     EXPECT_NEAR(p.radius, 29.711111, 3e-4);
 }
 
@@ -53,7 +51,7 @@ TEST(PlutoPosition, LongitudeAlwaysInRangeAndOrbitStaysBounded) {
         // Perihelion 29.7 AU, aphelion 49.3 AU, inclination 17°.
         EXPECT_GT(p.radius, 29.5) << T;
         EXPECT_LT(p.radius, 49.5) << T;
-        EXPECT_LT(std::abs(p.latitude * RAD_TO_DEG), 17.5) << T;
+        EXPECT_LT(std::abs(p.latitude * DEGREES_PER_RADIAN), 17.5) << T;
     }
 }
 

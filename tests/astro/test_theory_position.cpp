@@ -20,7 +20,6 @@ namespace {
 
 using namespace theory_fixture;
 
-constexpr double RAD_TO_DEG = 180.0 / PI;
 constexpr double RAD_TO_ARCSEC = 1.0 / ARCSECOND_TO_RAD;
 
 class TheoryPositionTest : public TheoryFolder {};
@@ -102,7 +101,7 @@ TEST_F(TheoryPositionTest, GeocentricSunIsTheEarthTurnedRound) {
         theoryPosition(3, 0.0, earth);
         geocentricSun(0.0, 3, sun);
         releasePlanetTheory(3);
-        EXPECT_NEAR(sun.longitude * RAD_TO_DEG, c.sunDeg, 0.2 / 3600.0);
+        EXPECT_NEAR(sun.longitude * DEGREES_PER_RADIAN, c.sunDeg, 0.2 / 3600.0);
         EXPECT_NEAR(sun.longitude, earth.longitude + (c.sunDeg - c.earthDeg) * DEGREE_TO_RAD, 1e-14);
         EXPECT_EQ(sun.latitude, -earth.latitude);
         EXPECT_EQ(sun.radius, earth.radius);
@@ -184,8 +183,8 @@ TEST_F(TheoryDataTest, VenusAgreesWithTheFullSeries) {
     SphericalCoord p{};
     theoryPosition(Venus, at(1992, 12, 20.0), p);
     const double allowance = 0.5e-5 + 0.1 / 3600.0;
-    EXPECT_NEAR(p.longitude * RAD_TO_DEG, 26.11412, allowance);
-    EXPECT_NEAR(p.latitude * RAD_TO_DEG, -2.62060, allowance);
+    EXPECT_NEAR(p.longitude * DEGREES_PER_RADIAN, 26.11412, allowance);
+    EXPECT_NEAR(p.latitude * DEGREES_PER_RADIAN, -2.62060, allowance);
     EXPECT_NEAR(p.radius, 0.724602, 0.5e-6);
 }
 
@@ -222,7 +221,7 @@ TEST_F(TheoryDataTest, EveryRecordHoldsItsBody) {
             theoryPosition(b.record, T, p);
             EXPECT_GT(p.radius, b.perihelion) << b.record << " at " << T;
             EXPECT_LT(p.radius, b.aphelion) << b.record << " at " << T;
-            EXPECT_LT(std::fabs(p.latitude * RAD_TO_DEG), b.maxLatitude) << b.record << " at " << T;
+            EXPECT_LT(std::fabs(p.latitude * DEGREES_PER_RADIAN), b.maxLatitude) << b.record << " at " << T;
         }
     }
 }

@@ -80,7 +80,7 @@ TEST_F(TheoryStoreTest, NumbersOutsideTheRecordsAreIgnoredWithoutTouchingTheFile
     for (int record : {9, 10, -1, -32768, 32767}) {
         loadPlanetTheory(record);
         releasePlanetTheory(record);
-        EXPECT_EQ(theoryBlock(record), nullptr);
+        EXPECT_EQ(theoryColumns(record).amplitude, nullptr);
         EXPECT_EQ(theoryIndexEntry(record), nullptr);
     }
     EXPECT_EQ(ioErrorFlag, 0);
@@ -91,7 +91,7 @@ TEST_F(TheoryStoreTest, NumbersOutsideTheRecordsAreIgnoredWithoutTouchingTheFile
 
 TEST_F(TheoryStoreTest, LoadsExactlyTheTermsOfTheRecordFromItsFirstTermIndex) {
     // Records 1 and 2 lie before record 4 in the terms file, so record 4's
-    // block must start at its own first-term index; empty series take no room.
+    // terms must start at its own first-term index; empty series take no room.
     RecordSeries four;
     four[cell(0, 0)] = {{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}};
     four[cell(1, 3)] = {{7.0, 8.0, 9.0}};
@@ -109,11 +109,11 @@ TEST_F(TheoryStoreTest, LoadsExactlyTheTermsOfTheRecordFromItsFirstTermIndex) {
     EXPECT_EQ(entry.cells[cell(1, 3)].termCount, 1);
     EXPECT_EQ(entry.cells[cell(2, 5)].termCount, 1);
     EXPECT_EQ(entry.cells[cell(1, 0)].termCount, 0);
-    const TheoryTerm* block = theoryBlock(4);
+    const TheoryColumns terms = theoryColumns(4);
     for (int t = 0; t < 4; ++t) {
-        EXPECT_EQ(block[t].amplitude, 3.0 * t + 1.0) << t;
-        EXPECT_EQ(block[t].phase, 3.0 * t + 2.0) << t;
-        EXPECT_EQ(block[t].frequency, 3.0 * t + 3.0) << t;
+        EXPECT_EQ(terms.amplitude[t], 3.0 * t + 1.0) << t;
+        EXPECT_EQ(terms.phase[t], 3.0 * t + 2.0) << t;
+        EXPECT_EQ(terms.frequency[t], 3.0 * t + 3.0) << t;
     }
 }
 
@@ -220,18 +220,18 @@ TEST_F(TheoryStoreTest, ReleaseIsHarmlessTwiceAndTheRecordLoadsAgain) {
     EXPECT_EQ(ioErrorFlag, 0);
 }
 
-TEST_F(TheoryStoreTest, LoadingALoadedRecordKeepsItsBlockAndReadsNothing) {
+TEST_F(TheoryStoreTest, LoadingALoadedRecordKeepsItsTermsAndReadsNothing) {
     writeTheory({{2, constantRecord(1.0, 0.0, 0.72)}});
     loadPlanetTheory(2);
-    const TheoryTerm* block = theoryBlock(2);
-    ASSERT_NE(block, nullptr);
+    const double* terms = theoryColumns(2).amplitude;
+    ASSERT_NE(terms, nullptr);
     removeFile("PLANETS.NDX");
     removeFile("PLANETS.DAT");
     gotoXY(1, 1);
 
     loadPlanetTheory(2);
 
-    EXPECT_EQ(theoryBlock(2), block);
+    EXPECT_EQ(theoryColumns(2).amplitude, terms);
     EXPECT_EQ(ioErrorFlag, 0);
     EXPECT_EQ(screenText(1, 1), "");
 }

@@ -7,26 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "console/Console.h"
 #include "console/Screen.h"
+#include "support/ScreenSupport.h"
 
 namespace {
 
 class ScreenModel : public ::testing::Test {
 protected:
-    void SetUp() override {
-        useHeadlessBackend();
-        setAutoWrap(false);
-    }
-
-    // Characters of a screen row from column first to last (inclusive).
-    static std::string cells(int row, int first, int last) {
-        std::string text;
-        for (int column = first; column <= last; ++column) {
-            text += static_cast<char>(readCell(column, row).character);
-        }
-        return text;
-    }
+    void SetUp() override { startHeadlessScreen(); }
 };
 
 struct PrintfCase {
@@ -46,7 +34,7 @@ TEST_F(ScreenModel, FormattedOutputFollowsPrintfIncludingStarWidthAndPrecision) 
     for (const PrintfCase& c : cases) {
         selectTextMode();
         c.print();
-        EXPECT_EQ(cells(1, 1, static_cast<int>(c.expected.size())), c.expected) << c.name;
+        EXPECT_EQ(cellText(1, 1, static_cast<int>(c.expected.size())), c.expected) << c.name;
         EXPECT_EQ(whereX(), static_cast<int>(c.expected.size()) + 1) << c.name;
     }
 }
@@ -65,9 +53,9 @@ TEST_F(ScreenModel, LineFeedKeepsColumnAndCarriageReturnGoesToWindowsFirstColumn
     setTextWindow(10, 5, 30, 8);
     gotoXY(5, 1);
     consolePrintf("ab\ncd\r\nef");
-    EXPECT_EQ(cells(5, 14, 15), "ab");
-    EXPECT_EQ(cells(6, 16, 17), "cd");  // one row down, same column
-    EXPECT_EQ(cells(7, 10, 11), "ef");  // \r went to column 10, not column 1
+    EXPECT_EQ(cellText(14, 5, 2), "ab");
+    EXPECT_EQ(cellText(16, 6, 2), "cd");  // one row down, same column
+    EXPECT_EQ(cellText(10, 7, 2), "ef");  // \r went to column 10, not column 1
     EXPECT_EQ(whereX(), 3);
     EXPECT_EQ(whereY(), 3);
 }
@@ -87,24 +75,24 @@ TEST_F(ScreenModel, ListingScrollsOnlyTheWindowWhenALineFeedPassesItsBottom) {
         consolePrintf("line %02d\n\r", line);
     }
     // 19 window rows; the last "\n" scrolled once more, leaving the bottom blank.
-    EXPECT_EQ(cells(6, 2, 8), "line 08");
-    EXPECT_EQ(cells(23, 2, 8), "line 25");
-    EXPECT_EQ(cells(24, 2, 8), "       ");
+    EXPECT_EQ(cellText(2, 6, 7), "line 08");
+    EXPECT_EQ(cellText(2, 23, 7), "line 25");
+    EXPECT_EQ(cellText(2, 24, 7), "       ");
     EXPECT_EQ(readCell(2, 24).attribute, 0x1F);  // the row scrolled in takes the current colours
     EXPECT_EQ(whereY(), 19);
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(readCell(1, row).character, '#') << row;
         EXPECT_EQ(readCell(80, row).character, '#') << row;
     }
-    EXPECT_EQ(cells(5, 2, 8), "       ");   // above the window: untouched
-    EXPECT_EQ(cells(25, 2, 8), "       ");  // below the window: untouched
+    EXPECT_EQ(cellText(2, 5, 7), "       ");   // above the window: untouched
+    EXPECT_EQ(cellText(2, 25, 7), "       ");  // below the window: untouched
 }
 
 TEST_F(ScreenModel, WithWrapOffACharacterPastTheRightEdgeContinuesOnTheSameRow) {
     setTextWindow(10, 3, 14, 4);
     consolePrintf("abcdefg");
-    EXPECT_EQ(cells(3, 10, 14), "fgcde");
-    EXPECT_EQ(cells(4, 10, 14), "     ");
+    EXPECT_EQ(cellText(10, 3, 5), "fgcde");
+    EXPECT_EQ(cellText(10, 4, 5), "     ");
     EXPECT_EQ(whereX(), 3);
     EXPECT_EQ(whereY(), 1);
 }
@@ -128,7 +116,7 @@ TEST_F(ScreenModel, WithWrapOnItBehavesAsADosConsoleWrapsAndScrolls) {
     consolePrintf("xyz");
     // x and y fill the last two cells, the wrap scrolls, z starts the new row.
     EXPECT_EQ(readCell(1, 1).character, ' ');
-    EXPECT_EQ(cells(24, 79, 80), "xy");
+    EXPECT_EQ(cellText(79, 24, 2), "xy");
     EXPECT_EQ(readCell(1, 25).character, 'z');
     EXPECT_EQ(whereX(), 2);
     EXPECT_EQ(whereY(), 25);
@@ -137,7 +125,7 @@ TEST_F(ScreenModel, WithWrapOnItBehavesAsADosConsoleWrapsAndScrolls) {
 TEST_F(ScreenModel, BackspaceStopsAtTheWindowEdgeAndBellWritesNothing) {
     setTextWindow(10, 1, 20, 1);
     consolePrintf("ab\b\b\bX\aY");
-    EXPECT_EQ(cells(1, 9, 12), " XY ");
+    EXPECT_EQ(cellText(9, 1, 4), " XY ");
     EXPECT_EQ(whereX(), 3);
 }
 
@@ -151,10 +139,10 @@ TEST_F(ScreenModel, ClearToEndOfRowBlanksFromTheCursorToTheWindowsRightEdgeOnly)
     setForeground(0);
     gotoXY(4, 1);
     clearToEndOfRow();
-    EXPECT_EQ(cells(1, 1, 25), "xxxxxxxxxxxx        xxxxx");
+    EXPECT_EQ(cellText(1, 1, 25), "xxxxxxxxxxxx        xxxxx");
     EXPECT_EQ(readCell(13, 1).attribute, 0x70);
     EXPECT_EQ(readCell(12, 1).attribute, 0x07);
-    EXPECT_EQ(cells(2, 1, 80), std::string(80, 'x'));
+    EXPECT_EQ(cellText(1, 2, 80), std::string(80, 'x'));
     EXPECT_EQ(whereX(), 4);  // the cursor does not move
 }
 
@@ -168,10 +156,10 @@ TEST_F(ScreenModel, ClearWindowBlanksOnlyTheWindowInTheCurrentColoursAndHomesThe
     setForeground(14);
     gotoXY(3, 2);
     clearWindow();
-    EXPECT_EQ(cells(3, 4, 9), "x    x");
-    EXPECT_EQ(cells(4, 4, 9), "x    x");
-    EXPECT_EQ(cells(2, 4, 9), "xxxxxx");
-    EXPECT_EQ(cells(5, 4, 9), "xxxxxx");
+    EXPECT_EQ(cellText(4, 3, 6), "x    x");
+    EXPECT_EQ(cellText(4, 4, 6), "x    x");
+    EXPECT_EQ(cellText(4, 2, 6), "xxxxxx");
+    EXPECT_EQ(cellText(4, 5, 6), "xxxxxx");
     EXPECT_EQ(readCell(5, 3).attribute, 0x1E);
     EXPECT_EQ(cursorScreenPosition().column, 5);
     EXPECT_EQ(cursorScreenPosition().row, 3);

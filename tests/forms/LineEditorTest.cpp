@@ -8,6 +8,7 @@
 #include "console/Console.h"
 #include "console/Headless.h"
 #include "forms/LineEditor.h"
+#include "support/KeySequences.h"
 #include "support/ScreenSupport.h"
 
 namespace {
@@ -25,12 +26,6 @@ const std::vector<int> UP = {0, 72};
 const std::vector<int> DOWN = {0, 80};
 const std::vector<int> SHIFT_TAB = {0, 15};
 
-std::vector<int> keys(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-std::vector<int> text(const char* s) { return std::vector<int>(s, s + std::char_traits<char>::length(s)); }
 
 struct EditCase {
     const char* name;
@@ -79,34 +74,34 @@ TEST_P(LineEditorTest, Edits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEditorTest,
     ::testing::Values(
-        EditCase{"numberReplacedByFirstKey", "0.0000000", 9, true, keys({text("1"), {13}}), "1", 13, "1        "},
-        EditCase{"arrowFirstThenInsert", "0.0000000", 9, true, keys({RIGHT, text("1"), {13}}), "01.000000", 13,
+        EditCase{"numberReplacedByFirstKey", "0.0000000", 9, true, join({typed("1"), {13}}), "1", 13, "1        "},
+        EditCase{"arrowFirstThenInsert", "0.0000000", 9, true, join({RIGHT, typed("1"), {13}}), "01.000000", 13,
                  "01.000000"},
-        EditCase{"endThenOverwriteLastCell", "1998", 4, true, keys({END, text("7"), {13}}), "1997", 13, "1997"},
-        EditCase{"lastCellKeepsCursor", "abcd", 4, false, keys({END, text("XY"), {13}}), "abcY", 13, "abcY"},
-        EditCase{"endAfterLastCharacter", "abc", 9, false, keys({END, text("X"), {13}}), "abcX", 13, "abcX     "},
-        EditCase{"homeAfterEnd", "abc", 9, false, keys({END, HOME, text("X"), {13}}), "Xabc", 13, "Xabc     "},
-        EditCase{"textFieldInsertsAtStart", "abc", 9, false, keys({text("d"), {13}}), "dabc", 13, "dabc     "},
-        EditCase{"backspaceInFirstCellDoesNothing", "abc", 9, false, keys({{8}, {13}}), "abc", 13, "abc      "},
-        EditCase{"backspaceDeletesBefore", "abcd", 9, false, keys({END, {8}, {13}}), "abc", 13, "abc      "},
-        EditCase{"deleteInLastCellBlanksIt", "abcdefghi", 9, false, keys({END, DEL, {13}}), "abcdefgh", 13,
+        EditCase{"endThenOverwriteLastCell", "1998", 4, true, join({END, typed("7"), {13}}), "1997", 13, "1997"},
+        EditCase{"lastCellKeepsCursor", "abcd", 4, false, join({END, typed("XY"), {13}}), "abcY", 13, "abcY"},
+        EditCase{"endAfterLastCharacter", "abc", 9, false, join({END, typed("X"), {13}}), "abcX", 13, "abcX     "},
+        EditCase{"homeAfterEnd", "abc", 9, false, join({END, HOME, typed("X"), {13}}), "Xabc", 13, "Xabc     "},
+        EditCase{"textFieldInsertsAtStart", "abc", 9, false, join({typed("d"), {13}}), "dabc", 13, "dabc     "},
+        EditCase{"backspaceInFirstCellDoesNothing", "abc", 9, false, join({{8}, {13}}), "abc", 13, "abc      "},
+        EditCase{"backspaceDeletesBefore", "abcd", 9, false, join({END, {8}, {13}}), "abc", 13, "abc      "},
+        EditCase{"deleteInLastCellBlanksIt", "abcdefghi", 9, false, join({END, DEL, {13}}), "abcdefgh", 13,
                  "abcdefgh "},
-        EditCase{"deleteShiftsLeft", "abcdef", 9, false, keys({RIGHT, DEL, {13}}), "acdef", 13, "acdef    "},
-        EditCase{"leftStopsAtFirstCell", "abc", 4, false, keys({LEFT, LEFT, text("X"), {13}}), "Xabc", 13, "Xabc"},
-        EditCase{"rightStopsAtLastCell", "ab", 3, false, keys({RIGHT, RIGHT, RIGHT, RIGHT, text("Z"), {13}}), "abZ",
+        EditCase{"deleteShiftsLeft", "abcdef", 9, false, join({RIGHT, DEL, {13}}), "acdef", 13, "acdef    "},
+        EditCase{"leftStopsAtFirstCell", "abc", 4, false, join({LEFT, LEFT, typed("X"), {13}}), "Xabc", 13, "Xabc"},
+        EditCase{"rightStopsAtLastCell", "ab", 3, false, join({RIGHT, RIGHT, RIGHT, RIGHT, typed("Z"), {13}}), "abZ",
                  13, "abZ"},
-        EditCase{"insertPushesLastCharacterOut", "1998", 4, false, keys({text("5"), {13}}), "5199", 13, "5199"},
-        EditCase{"escPutsTheOldTextBack", "abc", 9, false, keys({text("ZZ"), DEL, {27}}), "abc", 13, "abc      "},
-        EditCase{"escAfterReplace", "2.5000000", 9, true, keys({text("7"), {27}}), "2.5000000", 13, "2.5000000"},
-        EditCase{"tabEndsLikeEnter", "abc", 9, false, keys({text("x"), {9}}), "xabc", 13, "xabc     "},
-        EditCase{"upEnds", "abc", 9, false, keys({UP}), "abc", 72, "abc      "},
-        EditCase{"downEnds", "abc", 9, true, keys({DOWN}), "abc", 80, "abc      "},
-        EditCase{"shiftTabEnds", "abc", 9, false, keys({SHIFT_TAB}), "abc", 15, "abc      "},
-        EditCase{"clearedFieldKeepsOneBlank", "abc", 9, false, keys({DEL, DEL, DEL, {13}}), " ", 13, "         "},
-        EditCase{"enterFirstKeepsNumber", "5.00", 4, true, keys({{13}}), "5.00", 13, "5.00"},
-        EditCase{"otherExtendedKeysIgnored", "abc", 9, true, keys({{0, 59}, text("x"), {13}}), "xabc", 13,
+        EditCase{"insertPushesLastCharacterOut", "1998", 4, false, join({typed("5"), {13}}), "5199", 13, "5199"},
+        EditCase{"escPutsTheOldTextBack", "abc", 9, false, join({typed("ZZ"), DEL, {27}}), "abc", 13, "abc      "},
+        EditCase{"escAfterReplace", "2.5000000", 9, true, join({typed("7"), {27}}), "2.5000000", 13, "2.5000000"},
+        EditCase{"tabEndsLikeEnter", "abc", 9, false, join({typed("x"), {9}}), "xabc", 13, "xabc     "},
+        EditCase{"upEnds", "abc", 9, false, join({UP}), "abc", 72, "abc      "},
+        EditCase{"downEnds", "abc", 9, true, join({DOWN}), "abc", 80, "abc      "},
+        EditCase{"shiftTabEnds", "abc", 9, false, join({SHIFT_TAB}), "abc", 15, "abc      "},
+        EditCase{"clearedFieldKeepsOneBlank", "abc", 9, false, join({DEL, DEL, DEL, {13}}), " ", 13, "         "},
+        EditCase{"enterFirstKeepsNumber", "5.00", 4, true, join({{13}}), "5.00", 13, "5.00"},
+        EditCase{"otherExtendedKeysIgnored", "abc", 9, true, join({{0, 59}, typed("x"), {13}}), "xabc", 13,
                  "xabc     "},
-        EditCase{"controlCodesIgnoredAfterFirst", "abc", 9, false, keys({{1}, {200}, text("x"), {13}}), "xabc", 13,
+        EditCase{"controlCodesIgnoredAfterFirst", "abc", 9, false, join({{1}, {200}, typed("x"), {13}}), "xabc", 13,
                  "xabc     "}),
     [](const auto& info) { return std::string(info.param.name); });
 

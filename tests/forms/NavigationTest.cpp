@@ -12,7 +12,7 @@ namespace {
 
 int idOf(int index) { return FIELDS[index].id; }
 
-std::vector<int> walk(int form, NavDirection direction, int startIndex) {
+std::vector<int> walk(NavDirection direction, int startIndex) {
     std::vector<int> ids{idOf(startIndex)};
     int current = startIndex;
     for (;;) {
@@ -22,7 +22,6 @@ std::vector<int> walk(int form, NavDirection direction, int startIndex) {
         current = next;
         if (ids.size() > FIELD_COUNT) break;  // a cycle would be a fault of its own
     }
-    (void)form;
     return ids;
 }
 
@@ -39,11 +38,11 @@ TEST_P(NextOrderTest, NextVisitsEveryFieldOnceAndPreviousRunsItBackwards) {
     const OrderCase& c = GetParam();
     const int first = findField(c.form, NavFirstOfForm);
     ASSERT_GE(first, 0);
-    const std::vector<int> forwards = walk(c.form, NavNext, first);
+    const std::vector<int> forwards = walk(NavNext, first);
     EXPECT_EQ(forwards, c.nextOrder);
 
     const int last = fieldIndexOf(c.nextOrder.back());
-    std::vector<int> backwards = walk(c.form, NavPrevious, last);
+    std::vector<int> backwards = walk(NavPrevious, last);
     std::vector<int> expected(c.nextOrder.rbegin(), c.nextOrder.rend());
     EXPECT_EQ(backwards, expected);
 }
