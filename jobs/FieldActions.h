@@ -14,6 +14,7 @@ int fieldAction(int fieldId, const char* text, int key);
 using RunFunction = void (*)();
 bool setRunAction(int fieldId, RunFunction run);
 
-// Accepts a typed planet year from 1890 to 2090 and, when the planet file name
-// still carries the old year after "plan", renames it with the new year.
+// Accepts a typed planet year from 1890 to 2090 and, when characters 5 to 8 of
+// the planet file name (the year of the default "plan" name) are still the old
+// year, puts the new year there, whatever the first four characters are.
 void setPlanetYear(const char* text);
