@@ -7,8 +7,6 @@
 
 #include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
-#include "console/SystemDate.h"
-#include "forms/FieldBuffers.h"
 #include "jobs/DataFolders.h"
 #include "jobs/JobSettings.h"
 #include "jobs/StartupChecks.h"
@@ -96,21 +94,15 @@ ScriptedOutcome runCommand(CommandKind kind, ListingSink& listing) {
 int runScripted(const CommandLine& command, const char* installedDataDir) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
-    if (!allocFieldBuffers()) {
-        std::fputs("velorbis: out of memory\n", stderr);
-        return 1;
-    }
-    const SystemDate today = currentSystemDate();
-    resetJobSettings(today.year, today.month, today.day);
     const StartupFailure failure = initPlanetTheoryFiles(dataFolderSearchList(installedDataDir));
     if (failure != StartupFailure::None) {
-        releaseFieldBuffers();
         const StartupMessage message = startupFailureMessage(failure);
         for (int i = 0; i < message.count; ++i) std::fprintf(stderr, "velorbis: %s\n", message.lines[i]);
         return 1;
     }
 
-    applyFieldSettings(command.settings);
+    // The runs read the settings the forms would hold.
+    jobSettings = command.jobs;
 
     // The closing boxes of the interactive run would ask for a key; here the
     // outcome is told in a line of its own instead.
@@ -121,7 +113,6 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
     ScriptedListing listing(out, closingBoxes, !command.quiet);
     const ScriptedOutcome result = runCommand(command.kind, listing);
     releaseAllPlanetTheory();
-    releaseFieldBuffers();
 
     switch (result.outcome) {
         case RunOutcome::Completed:
