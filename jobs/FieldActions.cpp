@@ -26,8 +26,7 @@ void forBothFields(const SettingDef& setting, Show show) {
 // the job keeps it rounded to what the field shows.
 int realField(int fieldId, const char* text, int key) {
     const double v = parseReal(textOrEmpty(text));
-    if (!setRealSetting(jobSettings, fieldId, v)) return key;
-    forBothFields(*settingOf(fieldId), [v](int id) { setFieldReal(id, v); });
+    if (setRealSetting(jobSettings, fieldId, v)) showGivenSetting({static_cast<std::int16_t>(fieldId), v});
     return key;
 }
 
@@ -124,6 +123,12 @@ bool setRunAction(int fieldId, RunFunction run) {
         }
     }
     return false;
+}
+
+void showGivenSetting(const GivenSetting& given) {
+    const SettingDef* setting = settingOf(given.fieldId);
+    if (setting == nullptr || setting->kind != SettingKind::Real) return showSetting(given.fieldId);
+    forBothFields(*setting, [&given](int id) { setFieldReal(id, given.value); });
 }
 
 void showSetting(int fieldId) {

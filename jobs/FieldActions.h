@@ -3,6 +3,8 @@
 // into the field. Selected by field id from one table.
 #pragma once
 
+#include "jobs/SettingSchema.h"
+
 // Performs the action of the field and returns the key code, 27 for the
 // buttons that close their form. Ids without an action return the key.
 // text is the field's edited text for text and number fields, else null.
@@ -18,3 +20,6 @@ bool setRunAction(int fieldId, RunFunction run);
 // into the field of the other form showing the same setting, without
 // drawing. Nothing for a field without a setting.
 void showSetting(int fieldId);
+// The same for a setting given as a value: a real shows the value given, in
+// the field's format, as when it is typed.
+void showGivenSetting(const GivenSetting& setting);

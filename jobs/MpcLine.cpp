@@ -121,7 +121,7 @@ struct FieldReader {
     std::string_view line;
     std::string refusal;
     JobSettings& jobs;  // where the values go as they are read
-    std::vector<std::int16_t>& fields;
+    std::vector<GivenSetting>& given;
 
     bool failed() const { return !refusal.empty(); }
 
@@ -174,7 +174,7 @@ struct FieldReader {
                                 ? setYearSetting(jobs, fieldId, static_cast<long>(value))
                                 : setRealSetting(jobs, fieldId, value);
         if (stored) {
-            fields.push_back(static_cast<std::int16_t>(fieldId));
+            given.push_back({static_cast<std::int16_t>(fieldId), value});
             return;
         }
         std::string shown(trim(columnText(line, columns)));
@@ -183,12 +183,12 @@ struct FieldReader {
     }
 
     void putToggle(int fieldId, int value) {
-        if (!failed() && setToggleSetting(jobs, fieldId, value)) fields.push_back(static_cast<std::int16_t>(fieldId));
+        if (!failed() && setToggleSetting(jobs, fieldId, value)) given.push_back({static_cast<std::int16_t>(fieldId)});
     }
 
     void putName(int fieldId, const std::string& name) {
         if (!failed() && !name.empty() && setNameSetting(jobs, fieldId, name.c_str()))
-            fields.push_back(static_cast<std::int16_t>(fieldId));
+            given.push_back({static_cast<std::int16_t>(fieldId)});
     }
 };
 
@@ -329,10 +329,10 @@ MpcLineKind classifyMpcLine(std::string_view line) {
 namespace {
 
 MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings& jobs,
-                                             std::vector<std::int16_t>& fields) {
+                                             std::vector<GivenSetting>& given) {
     MpcParse<MpcMinorPlanet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable, jobs, fields};
+    FieldReader reader{line, unreadable, jobs, given};
     if (!reader.failed() && looksLikeComet(line)) {
         reader.refuse("this is a comet line (columns 15-21 hold the perihelion year and month), not a minor "
                       "planet line");
@@ -379,10 +379,10 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
     return result;
 }
 
-MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<std::int16_t>& fields) {
+MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>& given) {
     MpcParse<MpcComet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable, jobs, fields};
+    FieldReader reader{line, unreadable, jobs, given};
     if (!reader.failed() && looksLikeMinorPlanet(line)) {
         reader.refuse("this is a minor planet line (columns 21-25 hold the packed epoch " +
                       std::string(line.substr(20, 5)) + "), not a comet line");
@@ -462,14 +462,14 @@ MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::
 // line is taken.
 template <typename Elements>
 MpcFill fillFrom(std::string_view line, JobSettings& jobs,
-                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<std::int16_t>&)) {
+                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>&)) {
     MpcFill fill;
     JobSettings filled = jobs;
-    const MpcParse<Elements> parsed = read(line, filled, fill.fields);
+    const MpcParse<Elements> parsed = read(line, filled, fill.given);
     fill.accepted = parsed.accepted;
     fill.refusal = parsed.refusal;
     if (fill.accepted) jobs = filled;
-    else fill.fields.clear();
+    else fill.given.clear();
     return fill;
 }
 
@@ -477,14 +477,14 @@ MpcFill fillFrom(std::string_view line, JobSettings& jobs,
 
 MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
     JobSettings scratch{};
-    std::vector<std::int16_t> fields;
-    return readMinorPlanetLine(line, scratch, fields);
+    std::vector<GivenSetting> given;
+    return readMinorPlanetLine(line, scratch, given);
 }
 
 MpcParse<MpcComet> parseCometLine(std::string_view line) {
     JobSettings scratch{};
-    std::vector<std::int16_t> fields;
-    return readCometLine(line, scratch, fields);
+    std::vector<GivenSetting> given;
+    return readCometLine(line, scratch, given);
 }
 
 MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs) {

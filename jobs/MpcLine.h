@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 
 enum class MpcLineKind { MinorPlanet, Comet, Unknown };
 
@@ -78,7 +79,7 @@ MpcParse<MpcComet> parseCometLine(std::string_view line);
 struct MpcFill {
     bool accepted = false;
     std::string refusal;
-    std::vector<std::int16_t> fields;  // the fields whose settings the line set
+    std::vector<GivenSetting> given;  // the settings the line set
 };
 MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs);
 MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs);

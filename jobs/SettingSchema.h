@@ -110,6 +110,14 @@ struct SettingDef {
     SettingStore store;
 };
 
+// A setting as a command line or an MPC line gave it, for the forms to show:
+// a real keeps the value before rounding, since its field shows the given
+// value in the field's format, as if typed there.
+struct GivenSetting {
+    std::int16_t fieldId;
+    double value = 0;  // reals only
+};
+
 // The setting edited or shown by a field, or null for a field without one.
 const SettingDef* settingOf(int fieldId);
 

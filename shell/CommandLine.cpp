@@ -147,7 +147,7 @@ public:
     }
 
     JobSettings& jobs() { return result_.command.jobs; }
-    void given(std::int16_t fieldId) { result_.command.givenFields.push_back(fieldId); }
+    void given(std::int16_t fieldId, double value = 0) { result_.command.given.push_back({fieldId, value}); }
 
     // A number for a number field, checked and stored by its setting.
     bool real(const std::string& prefix, std::int16_t fieldId, std::string_view text) {
@@ -161,7 +161,7 @@ public:
             fail(prefix + ": out of range; accepted: " + describeFieldRange(range));
             return false;
         }
-        given(fieldId);
+        given(fieldId, value);
         return true;
     }
 
@@ -280,7 +280,7 @@ public:
             fail(prefix + ": " + filled.refusal);
             return;
         }
-        for (std::int16_t fieldId : filled.fields) given(fieldId);
+        result_.command.given.insert(result_.command.given.end(), filled.given.begin(), filled.given.end());
     }
 
     void value(const Options& options, const OptionDef& option, std::string_view value) {
@@ -411,7 +411,7 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     result.ok = !parser.failed();
     if (!result.ok) {
         command.jobs = defaults;
-        command.givenFields.clear();
+        command.given.clear();
     }
     return result;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 
 enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet };
 
@@ -20,8 +21,8 @@ struct CommandLine {
     // earlier one (an element option after --mpc overrides the line's value);
     // the planet file name alone is put in after the planet year.
     JobSettings jobs{};
-    // The fields whose settings the line set, for the forms to show.
-    std::vector<std::int16_t> givenFields;
+    // The settings the line set, for the forms to show.
+    std::vector<GivenSetting> given;
     bool quiet = false;
 };
 

@@ -127,7 +127,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     // A pasted MPC line fills its form; it was checked before the terminal
     // was taken.
     jobSettings = commandLine.command.jobs;
-    for (std::int16_t fieldId : commandLine.command.givenFields) showSetting(fieldId);
+    for (const GivenSetting& setting : commandLine.command.given) showGivenSetting(setting);
 
     if (showTitleScreen()) {
         resetScreenForEarlyEnd();

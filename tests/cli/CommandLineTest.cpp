@@ -23,7 +23,8 @@ CommandLineParse parse(std::vector<std::string> args) {
 }
 
 bool given(const CommandLine& command, int fieldId) {
-    return std::find(command.givenFields.begin(), command.givenFields.end(), fieldId) != command.givenFields.end();
+    return std::any_of(command.given.begin(), command.given.end(),
+                       [fieldId](const GivenSetting& s) { return s.fieldId == fieldId; });
 }
 
 TEST(CommandLineCommands, SelectTheRunOrTheScreen) {
@@ -111,7 +112,7 @@ TEST_P(CommandLineRefusals, OneLineNamingOptionValueAndWhatIsAccepted) {
     CommandLineParse p = parse(GetParam().args);
     EXPECT_FALSE(p.ok);
     EXPECT_EQ(jobSettingsDifference(p.command.jobs, DEFAULTS), "");
-    EXPECT_TRUE(p.command.givenFields.empty());
+    EXPECT_TRUE(p.command.given.empty());
     EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     for (const std::string& mention : GetParam().mentions) {
         EXPECT_NE(p.error.find(mention), std::string::npos) << "error: " << p.error << "\nlacks: " << mention;
