@@ -1,6 +1,7 @@
 #include "runs/RunActions.h"
 
 #include "jobs/FieldActions.h"
+#include "jobs/SettingSchema.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
 
@@ -13,7 +14,7 @@ void runCometOnScreen() { runMinorBody(1); }
 }  // namespace
 
 void registerRunActions() {
-    setRunAction(52, runPlanetsOnScreen);
-    setRunAction(95, runMinorPlanetOnScreen);
-    setRunAction(134, runCometOnScreen);
+    setRunAction(PLANET_EXECUTE, runPlanetsOnScreen);
+    setRunAction(MINOR_EXECUTE, runMinorPlanetOnScreen);
+    setRunAction(COMET_EXECUTE, runCometOnScreen);
 }
