@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/Screen.h"
 #include "console/SystemDate.h"
@@ -13,6 +12,7 @@
 #include "forms/FormTables.h"
 #include "jobs/DataFolders.h"
 #include "jobs/StartupChecks.h"
+#include "runs/RunActions.h"
 #include "shell/CommandLine.h"
 #include "shell/FieldActionSetup.h"
 #include "shell/ScriptedRun.h"
@@ -39,7 +39,6 @@ void shutdownScreen() {
 }
 
 void endProgram(const ShellPlatform& platform) {
-    releaseAllPlanetTheory();
     releaseFieldBuffers();
     if (platform.giveBackTerminal) platform.giveBackTerminal();
 }
@@ -108,13 +107,12 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     }
 
     const SystemDate today = currentSystemDate();
-    const StartupFailure failure =
+    const StartupResult startup =
         initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
-    if (failure != StartupFailure::None) {
+    if (startup.failure != StartupFailure::None) {
         resetScreenForEarlyEnd();
         endProgram(platform);
-        const StartupMessage message = startupFailureMessage(failure);
-        for (int i = 0; i < message.count; ++i) std::fprintf(stderr, "velorbis: %s\n", message.lines[i]);
+        for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
     }
 
@@ -130,10 +128,13 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
 
     setForeground(15);
     setBackground(1);
-    installFieldActions();
+    installFieldActions(startup.theory);
     openForm(MainMenu);
 
     shutdownScreen();
     endProgram(platform);
-    return 0;
+    // A run stopped by bad theory data showed only the error box.
+    const std::vector<std::string> theoryFailures = takeTheoryFailures();
+    for (const std::string& reason : theoryFailures) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
+    return theoryFailures.empty() ? 0 : 1;
 }
