@@ -1,16 +1,10 @@
 #include "astro/PlanetTheory.h"
 
 #include <cstddef>
+#include <utility>
 
-TheoryRecord::TheoryRecord(int number, const TheoryIndexRecord& entry, const std::vector<TheoryTerm>& terms)
-    : number_(number), entry_(entry), termCount_(static_cast<int>(terms.size())), columns_(3 * terms.size()) {
-    const std::size_t n = terms.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        columns_[i] = terms[i].amplitude;
-        columns_[n + i] = terms[i].phase;
-        columns_[2 * n + i] = terms[i].frequency;
-    }
-}
+TheoryRecord::TheoryRecord(int number, const TheoryIndexRecord& entry, std::vector<double> columns)
+    : number_(number), entry_(entry), termCount_(static_cast<int>(columns.size() / 3)), columns_(std::move(columns)) {}
 
 TheoryColumns TheoryRecord::columns() const {
     const double* base = columns_.data();

@@ -51,9 +51,10 @@ struct TheoryColumns {
 // One record: its index entry and its terms.
 class TheoryRecord {
 public:
-    // terms: the record's terms in file order; their number must be the sum
+    // columns: the amplitudes, then the phases, then the frequencies of the
+    // record's terms in file order; a third of their number must be the sum
     // of the entry's term counts.
-    TheoryRecord(int number, const TheoryIndexRecord& entry, const std::vector<TheoryTerm>& terms);
+    TheoryRecord(int number, const TheoryIndexRecord& entry, std::vector<double> columns);
 
     int number() const { return number_; }
     const TheoryIndexRecord& entry() const { return entry_; }

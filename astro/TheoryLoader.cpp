@@ -82,23 +82,27 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
     if (!readExactly(files, TheoryFile::Terms, std::uint64_t{THEORY_TERM_BYTES} * entry.cells[0].firstTerm,
                      block.data(), block.size(), record, failure))
         return failure;
-    std::vector<TheoryTerm> terms(static_cast<std::size_t>(termTotal));
-    for (int i = 0; i < termTotal; ++i) {
+    // Only the columns are kept, as the evaluation reads them.
+    const std::size_t n = static_cast<std::size_t>(termTotal);
+    std::vector<double> columns(3 * n);
+    for (std::size_t i = 0; i < n; ++i) {
         const unsigned char* at = block.data() + std::size_t{THEORY_TERM_BYTES} * i;
-        terms[i] = {littleEndianDouble(at), littleEndianDouble(at + 8), littleEndianDouble(at + 16)};
-        if (!std::isfinite(terms[i].amplitude) || !std::isfinite(terms[i].phase) || !std::isfinite(terms[i].frequency))
-            return damaged(TheoryFile::Terms, record, "holds a term that is not a finite number (term " +
-                                                          std::to_string(i + 1) + " of " + std::to_string(termTotal) +
-                                                          ")");
+        for (std::size_t k = 0; k < 3; ++k) {
+            columns[k * n + i] = littleEndianDouble(at + 8 * k);
+            if (!std::isfinite(columns[k * n + i]))
+                return damaged(TheoryFile::Terms, record, "holds a term that is not a finite number (term " +
+                                                              std::to_string(i + 1) + " of " +
+                                                              std::to_string(termTotal) + ")");
+        }
     }
     block = {};
 
     // At J2000.0 tau is 0: the radius is the sum of the first radius series.
-    int first = 0;
-    for (int cell = 0; cell < THEORY_POWERS * 2; ++cell) first += entry.cells[cell].termCount;
+    std::size_t first = 0;
+    for (int cell = 0; cell < THEORY_POWERS * 2; ++cell) first += static_cast<std::size_t>(entry.cells[cell].termCount);
     double radius = 0.0;
-    for (int i = 0; i < entry.cells[THEORY_POWERS * 2].termCount; ++i)
-        radius += terms[first + i].amplitude * std::cos(terms[first + i].phase);
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(entry.cells[THEORY_POWERS * 2].termCount); ++i)
+        radius += columns[i] * std::cos(columns[n + i]);
     const RadiusRange range = RECORD_RADIUS_RANGES[record];
     if (!(radius >= range.least && radius <= range.greatest)) {
         return damaged(TheoryFile::Terms, record,
@@ -106,7 +110,7 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
                            " AU from the Sun at J2000.0, outside " + distanceText(range.least) + " to " +
                            distanceText(range.greatest) + " AU");
     }
-    return {std::make_shared<const TheoryRecord>(record, entry, terms), {}};
+    return {std::make_shared<const TheoryRecord>(record, entry, std::move(columns)), {}};
 }
 
 }  // namespace
