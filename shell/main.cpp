@@ -1,8 +1,15 @@
 // The velorbis executable: the program on the user's terminal.
+#include <cstdio>
+
 #include "console/Console.h"
+#include "console/StandardStreams.h"
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
+    if (!occupyClosedStandardDescriptors()) {
+        std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
+        return 1;
+    }
     const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory()};
     return runVelorbis(argc, argv, terminal);
 }
