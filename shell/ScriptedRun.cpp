@@ -7,6 +7,7 @@
 
 #include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
+#include "console/FileIO.h"
 #include "console/SystemDate.h"
 #include "forms/FieldBuffers.h"
 #include "jobs/DataFolders.h"
@@ -153,10 +154,11 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
                      "written\n",
                      name, result.fileName);
     } else {
+        const std::string refusal = replacementRefusal(result.fileName);
         std::fprintf(stderr,
-                     "velorbis %s: %s could not be written; no file was left, an existing file of that name is "
+                     "velorbis %s: %s could not be written%s; no file was left, an existing file of that name is "
                      "unchanged\n",
-                     name, result.fileName);
+                     name, result.fileName, refusal.empty() ? "" : (" (" + refusal + ")").c_str());
     }
     return 1;
 }
