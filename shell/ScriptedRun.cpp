@@ -39,6 +39,9 @@ public:
     void begin(const char* panelLine) override { text_.begin(panelLine); }
     void write(std::string_view text) override { text_.write(text); }
     bool abortRequested() override { return watched_ && listing_.fail(); }
+    // A short listing may still sit in the buffer: only a flush shows that
+    // it cannot be written.
+    bool delivered() override { return !watched_ || !listing_.flush().fail(); }
     void message(int left, int top, int count, const char* const* lines) override {
         text_.message(left, top, count, lines);
     }

@@ -53,15 +53,22 @@ protected:
     // sh -c "cd WORK && VELORBIS_DATA=... exec velorbis ARGUMENTS REDIRECTIONS";
     // the redirections come after the capture files, so they win.
     ProgramOutcome velorbis(const std::string& arguments, const std::string& redirections = "") {
+        return script("exec \"$VELORBIS\" " + arguments + " >\"$OUT\" 2>\"$ERR\" " + redirections);
+    }
+
+    // Any sh script run in the working folder, with VELORBIS naming the
+    // executable, OUT and ERR the capture files and SIDE a folder beside the
+    // working one for the script's own files.
+    ProgramOutcome script(const std::string& text) {
         const std::string out = captures.path() + "/out";
         const std::string err = captures.path() + "/err";
         std::filesystem::remove(out);
         std::filesystem::remove(err);
-        const std::string script = "cd " + shellQuoted(work.path()) + " && VELORBIS_DATA=" +
-                                   shellQuoted(VELORBIS_SOURCE_DIR "/data") + " exec " +
-                                   shellQuoted(VELORBIS_EXECUTABLE) + " " + arguments + " >" + shellQuoted(out) +
-                                   " 2>" + shellQuoted(err) + " " + redirections;
-        const int status = std::system(("/bin/sh -c " + shellQuoted(script)).c_str());
+        const std::string whole = "cd " + shellQuoted(work.path()) + " && export VELORBIS_DATA=" +
+                                  shellQuoted(VELORBIS_SOURCE_DIR "/data") + " VELORBIS=" +
+                                  shellQuoted(VELORBIS_EXECUTABLE) + " OUT=" + shellQuoted(out) +
+                                  " ERR=" + shellQuoted(err) + " SIDE=" + shellQuoted(side.path()) + " && " + text;
+        const int status = std::system(("/bin/sh -c " + shellQuoted(whole)).c_str());
         int code = -1;
         if (WIFEXITED(status)) code = WEXITSTATUS(status);
         if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
@@ -90,4 +97,5 @@ protected:
 
     TemporaryFolder work;
     TemporaryFolder captures;
+    TemporaryFolder side;
 };
