@@ -104,7 +104,8 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     // layer, which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
     if (platform.takeTerminal && !platform.takeTerminal()) {
-        std::fputs("velorbis: standard input and output must be a terminal\n", stderr);
+        const char* why = platform.whyNoTerminal ? platform.whyNoTerminal() : nullptr;
+        std::fprintf(stderr, "velorbis: %s\n", why && *why ? why : "standard input and output must be a terminal");
         return 1;
     }
     setAutoWrap(false);

@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "console/StandardStreams.h"
+#include "console/TerminalBackend.h"
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,6 @@ int main(int argc, char** argv) {
         std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
         return 1;
     }
-    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory()};
+    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure};
     return runVelorbis(argc, argv, terminal);
 }
