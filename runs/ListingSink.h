@@ -20,6 +20,10 @@ public:
     virtual void notice(std::string_view text) = 0;
     // Polled once between rows: true when the user asks to abort.
     virtual bool abortRequested() = 0;
+    // Once the last row is listed, before the file takes its name: false when
+    // the listing could not be delivered whole, which stops the run as Esc
+    // does. A listing that is not kept anywhere is always delivered.
+    virtual bool delivered() { return true; }
 };
 
 // The text window of the two-panel run screen; Esc aborts, any other key

@@ -165,7 +165,7 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
     TheoryProblem problem;
     const int key = computeMinorBodyTable(run, theory, problem);
     run.earth = PlanetTheory{};
-    return finishRun(key, run.output, problem, MINOR_BODY_POSITIONS);
+    return finishRun(key, run.output, sink, problem, MINOR_BODY_POSITIONS);
 }
 
 }  // namespace

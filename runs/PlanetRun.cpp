@@ -219,5 +219,5 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
     const int key = computePlanetTable(run);
     // The records go as soon as the table is done, whatever ended it.
     run.theory = PlanetTheory{};
-    return finishRun(key, run.output, run.problem, records);
+    return finishRun(key, run.output, sink, run.problem, records);
 }

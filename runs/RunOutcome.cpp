@@ -28,10 +28,10 @@ ClosingBox closingBox(const RunResult& result) {
     return {2, ERROR_LINES};
 }
 
-RunResult finishRun(int key, StrOutput& out, const TheoryProblem& theory, int records) {
+RunResult finishRun(int key, StrOutput& out, ListingSink& sink, const TheoryProblem& theory, int records) {
     RunResult result;
     result.listed = true;
-    if (key == DOS_KEY_ESC) {
+    if (key == DOS_KEY_ESC || !sink.delivered()) {
         discardStrFile(out);
         // A write that failed before the Esc goes with the file; left set,
         // the flag would refuse the next run's header with the error box.

@@ -39,7 +39,7 @@ ClosingBox closingBox(const RunResult& result);
 
 // The table's result (27 for Esc, else 0), ioErrorFlag and the theory
 // problem decide: the file is discarded or completed. Resets the flag.
-RunResult finishRun(int key, StrOutput& out, const TheoryProblem& theory, int records);
+RunResult finishRun(int key, StrOutput& out, ListingSink& sink, const TheoryProblem& theory, int records);
 
 // The header could not be written: reset the flag; the run never started.
 RunResult failAtStart(bool theoryFileAsOutput);

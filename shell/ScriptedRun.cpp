@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "console/DeviceError.h"
+#include "console/FileIO.h"
 #include "console/SystemDate.h"
 #include "forms/FieldBuffers.h"
 #include "jobs/DataFolders.h"
@@ -34,6 +35,9 @@ public:
     void write(std::string_view text) override { text_.write(text); }
     void notice(std::string_view text) override { text_.notice(text); }
     bool abortRequested() override { return watched_ && listing_.fail(); }
+    // A short listing may still sit in the buffer: only a flush shows that
+    // it cannot be written.
+    bool delivered() override { return !watched_ || !listing_.flush().fail(); }
 
 private:
     PlainTextListing text_;
@@ -140,10 +144,11 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
                      "unchanged\n",
                      name, describeTheoryProblem(result.theory).c_str());
     } else {
+        const std::string refusal = replacementRefusal(run.fileName);
         std::fprintf(stderr,
-                     "velorbis %s: %s could not be written; no file was left, an existing file of that name is "
+                     "velorbis %s: %s could not be written%s; no file was left, an existing file of that name is "
                      "unchanged\n",
-                     name, run.fileName);
+                     name, run.fileName, refusal.empty() ? "" : (" (" + refusal + ")").c_str());
     }
     return 1;
 }
