@@ -6,8 +6,6 @@
 
 #include "console/DeviceError.h"
 #include "console/FileIO.h"
-#include "console/SystemDate.h"
-#include "forms/FieldBuffers.h"
 #include "jobs/DataFolders.h"
 #include "jobs/JobSettings.h"
 #include "jobs/StartupChecks.h"
@@ -68,12 +66,13 @@ struct ScriptedOutcome {
     const char* fileName;
 };
 
-ScriptedOutcome runCommand(CommandKind kind, const TheoryFiles& theory, ListingSink& listing) {
+ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const TheoryFiles& theory,
+                           ListingSink& listing) {
     switch (kind) {
-        case CommandKind::Planets: return {runPlanets(planetJob, theory, listing), planetJob.fileName};
+        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing), jobs.planet.fileName};
         case CommandKind::MinorPlanet:
-            return {runMinorPlanet(minorPlanetJob, minorBodyShared, theory, listing), minorPlanetJob.fileName};
-        default: return {runComet(cometJob, minorBodyShared, theory, listing), cometJob.fileName};
+            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing), jobs.minorPlanet.fileName};
+        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing), jobs.comet.fileName};
     }
 }
 
@@ -82,27 +81,17 @@ ScriptedOutcome runCommand(CommandKind kind, const TheoryFiles& theory, ListingS
 int runScripted(const CommandLine& command, const char* installedDataDir) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
-    if (!allocFieldBuffers()) {
-        std::fputs("velorbis: out of memory\n", stderr);
-        return 1;
-    }
-    const SystemDate today = currentSystemDate();
-    resetJobSettings(today.year, today.month, today.day);
     const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
     if (startup.failure != StartupFailure::None) {
-        releaseFieldBuffers();
         for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
     }
-
-    applyFieldSettings(command.settings);
 
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     SigpipeIgnored sigpipeIgnored;
     ScriptedListing listing(out, !command.quiet);
-    const ScriptedOutcome run = runCommand(command.kind, startup.theory, listing);
-    releaseFieldBuffers();
+    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing);
     const RunResult& result = run.result;
 
     // The closing boxes of the interactive run would ask for a key; here the

@@ -13,6 +13,9 @@
 #include "forms/FormLoop.h"
 #include "forms/FormTables.h"
 #include "jobs/DataFolders.h"
+#include "jobs/FieldActions.h"
+#include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 #include "jobs/StartupChecks.h"
 #include "runs/RunActions.h"
 #include "shell/CommandLine.h"
@@ -75,7 +78,11 @@ const char* installedDataDirectory() {
 
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
-    const CommandLineParse commandLine = parseCommandLine(argc, argv);
+    // The line is read against the settings a user finds today, the same the
+    // forms start from.
+    const SystemDate today = currentSystemDate();
+    const CommandLineParse commandLine =
+        parseCommandLine(argc, argv, defaultJobSettings(today.year, today.month, today.day));
     if (!commandLine.ok) {
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
         if (commandLine.showUsage) {
@@ -118,7 +125,6 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
         return 1;
     }
 
-    const SystemDate today = currentSystemDate();
     const StartupResult startup =
         initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
     if (startup.failure != StartupFailure::None) {
@@ -128,9 +134,10 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
         return 1;
     }
 
-    // A pasted MPC line fills its form as if typed there; it was checked
-    // before the terminal was taken.
-    applyFieldSettings(commandLine.command.settings);
+    // A pasted MPC line fills its form; it was checked before the terminal
+    // was taken.
+    jobSettings = commandLine.command.jobs;
+    for (const GivenSetting& setting : commandLine.command.given) showGivenSetting(setting);
 
     if (showTitleScreen()) {
         resetScreenForEarlyEnd();

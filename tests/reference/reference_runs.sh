@@ -72,6 +72,49 @@ case_run failed-short-index "head -c 100 PLANETS.NDX > x && mv x PLANETS.NDX" --
 case_run failed-terms-cut-mid-run "head -c 300000 PLANETS.DAT > x && mv x PLANETS.DAT" -- planets --year 2000 -o mid.str
 case_run failed-swapped "mv PLANETS.NDX x && mv PLANETS.DAT PLANETS.NDX && mv x PLANETS.DAT" -- planets --year 2000 -o swapped.str
 
+# Values at the edges of their fields, from options and from MPC lines: the
+# rounding to the field's width and the refusals at both ends of each range.
+PARABOLA="0001P         1986 02  9.4589  0.574600  1.000000  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley"
+HYPERBOLA="0001P         1986 02  9.4589  0.574600  1.250000  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley"
+CERES_NO_MAGNITUDES="00001               K2555 188.70269   73.27343   80.25221   10.58780  0.0794013  0.21424651   2.7660512  0 MPO838504"
+case_run minor-mpc-no-magnitudes good -- minor --mpc "$CERES_NO_MAGNITUDES" --start 2025-11 -o nomag.str
+case_run minor-mpc-overridden good -- minor --mpc "$CERES" --eccentricity 0.123456789 --inclination 180 --node 359.999994 --H -9.9 --G 1 --start 2000-01
+case_run minor-field-edges good -- minor --epoch 1800-12-31.99999 --semi-major-axis 99.9999 --eccentricity 0.9999999 --start 1800-12 -o edges.str
+case_run minor-rounded-day good -- minor --epoch 2025-02-31.999994 --start 2025-02 --mean-anomaly 359.99999 --perihelion-arg 0.1234567 --G 0.999 -o day.str
+case_run minor-inline-values good -- minor --epoch=2010-1-1 --mean-anomaly=0.000001 --start=2010-01 -o inline.str
+case_run comet-mpc-parabola good -- comet --mpc "$PARABOLA" --start 1986-01 -o mpcpara.str
+case_run comet-mpc-hyperbola good -- comet --mpc "$HYPERBOLA" --start 1986-01 -o mpchyper.str
+case_run comet-field-edges good -- comet --mpc "$HALLEY" --name Edge --eccentricity 4.99999 --g -9.9 --k 99.9 --start 9999-12 -o edge.str
+case_run comet-year-zero good -- comet --perihelion-date 0-01-0 --eccentricity 0.99999999 --start 0-01 -o zero.str
+case_run planets-file-before-year good -- planets -o x.str --year 1999 --days pluto=10 --days moon=2
+case_run planets-backslash-name good -- planets --year 2001 --days moon=0 -o 'sub\p.str'
+case_run refused-year-low good -- planets --year 1889
+case_run refused-year-high good -- planets --year 2091
+case_run refused-days good -- planets --days moon=5
+case_run refused-body good -- planets --days earth=2
+case_run refused-no-name-part good -- planets -o .str
+case_run refused-e-one good -- minor --eccentricity 0.99999999
+case_run refused-a-zero good -- minor --semi-major-axis 0
+case_run refused-month good -- minor --epoch 2025-13-01
+case_run refused-day good -- minor --epoch 2025-01-32
+case_run refused-empty-name good -- minor --name ''
+case_run refused-long-name good -- minor --name abcdefghijklmnopqrstu
+case_run refused-h-rounded good -- minor --H 99.96
+case_run refused-node good -- minor --node 360
+case_run refused-inclination good -- minor --inclination 180.0000001
+case_run refused-mpc-garbage good -- minor --mpc 'garbage line'
+case_run refused-mpc-short good -- minor --mpc "00001    3.34  0.15 K2555 188.70269   73.27343   80.25221   10.58780  0.0794013  0.21424651   2.76"
+case_run refused-mpc-wrong-kind good -- comet --mpc "$CERES"
+case_run refused-comet-e good -- comet --eccentricity 5
+case_run refused-comet-q good -- comet --perihelion-distance 100
+case_run refused-comet-g good -- comet --g 99.96
+case_run refused-start good -- comet --start 2025
+case_run refused-no-value good -- comet --k
+case_run refused-date-year good -- comet --perihelion-date 10000-01-01
+case_run refused-mpc-alone good -- --mpc
+case_run refused-unknown-option good -- planets --bogus
+case_run version good -- --version
+
 if [ -z "$RECORDED" ]; then
     cat "$RESULT"
     exit 0
