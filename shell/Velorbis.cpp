@@ -1,10 +1,11 @@
 #include "shell/Velorbis.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/Screen.h"
 #include "console/SystemDate.h"
@@ -16,6 +17,7 @@
 #include "jobs/JobSettings.h"
 #include "jobs/SettingSchema.h"
 #include "jobs/StartupChecks.h"
+#include "runs/RunActions.h"
 #include "shell/CommandLine.h"
 #include "shell/FieldActionSetup.h"
 #include "shell/ScriptedRun.h"
@@ -42,9 +44,17 @@ void shutdownScreen() {
 }
 
 void endProgram(const ShellPlatform& platform) {
-    releaseAllPlanetTheory();
     releaseFieldBuffers();
     if (platform.giveBackTerminal) platform.giveBackTerminal();
+}
+
+// The exit status after --help or --version: what was asked for must have
+// reached standard output.
+int answered(const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "velorbis: the %s could not be written to standard output: %s\n", what, std::strerror(error));
+    return 1;
 }
 
 }  // namespace
@@ -84,10 +94,10 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     switch (commandLine.command.kind) {
         case CommandKind::Help:
             printUsage(stdout, installedDir);
-            return 0;
+            return answered("help");
         case CommandKind::Version:
             std::printf("velorbis %s\n", VELORBIS_VERSION);
-            return 0;
+            return answered("version");
         case CommandKind::Planets:
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
@@ -100,7 +110,8 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     // layer, which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
     if (platform.takeTerminal && !platform.takeTerminal()) {
-        std::fputs("velorbis: standard input and output must be a terminal\n", stderr);
+        const char* why = platform.whyNoTerminal ? platform.whyNoTerminal() : nullptr;
+        std::fprintf(stderr, "velorbis: %s\n", why && *why ? why : "standard input and output must be a terminal");
         return 1;
     }
     setAutoWrap(false);
@@ -114,13 +125,12 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
         return 1;
     }
 
-    const StartupFailure failure =
+    const StartupResult startup =
         initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
-    if (failure != StartupFailure::None) {
+    if (startup.failure != StartupFailure::None) {
         resetScreenForEarlyEnd();
         endProgram(platform);
-        const StartupMessage message = startupFailureMessage(failure);
-        for (int i = 0; i < message.count; ++i) std::fprintf(stderr, "velorbis: %s\n", message.lines[i]);
+        for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
     }
 
@@ -137,10 +147,13 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
 
     setForeground(15);
     setBackground(1);
-    installFieldActions();
+    installFieldActions(startup.theory);
     openForm(MainMenu);
 
     shutdownScreen();
     endProgram(platform);
-    return 0;
+    // A run stopped by bad theory data showed only the error box.
+    const std::vector<std::string> theoryFailures = takeTheoryFailures();
+    for (const std::string& reason : theoryFailures) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
+    return theoryFailures.empty() ? 0 : 1;
 }
