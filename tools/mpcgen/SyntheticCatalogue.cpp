@@ -63,7 +63,8 @@ Orbit drawOrbit(Draw& draw) {
         } while ((std::fabs(o.a - 2.50) < 0.015 || std::fabs(o.a - 2.82) < 0.012 || std::fabs(o.a - 2.95) < 0.01) &&
                  draw.uniform() < 0.9);
         o.e = clampBelow(draw.halfNormal(0.1), 0.45);
-        o.i = draw.halfNormal(7.5);
+        // Phocaeas, the Pallas family and their like stand well above the plane.
+        o.i = draw.uniform() < 0.07 ? draw.between(18, 35) : draw.halfNormal(8.5);
         o.h = draw.magnitude(18.5, 3.0);
     } else if (group < 0.97) {  // Hildas
         o.a = draw.between(3.9, 4.02);
