@@ -73,9 +73,7 @@ void report(benchmark::State& state, const std::string& path, long lines) {
     std::error_code ignored;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path, ignored)) / 1e6;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
-    state.counters["ns_per_line"] =
-        benchmark::Counter(static_cast<double>(lines) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The peer: the same decompression and buffer, counting line ends only.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "jobs/CatalogueLine.h"
+#include "jobs/LineSplitter.h"
 
 struct CatalogueBody {
     long lineNumber = 0;    // 1-based, as an editor counts lines
@@ -73,8 +74,13 @@ public:
     // Reads a last line that has no line end and returns the counts.
     CatalogueRead finish();
 
+    // The same for a line already split off and parsed elsewhere (on another
+    // thread): text without its line end, parsed by readCatalogueLine. False
+    // once the read is over.
+    bool takeParsedLine(std::string_view text, CatalogueLine parsed);
+    bool takeOverlongLine();
+
 private:
-    void takeLine(std::string_view text);
     void count(long lineNumber, std::string reason, bool otherKind);
     void admitPending();
 
@@ -84,8 +90,7 @@ private:
     CatalogueRead read_;
     bool over_ = false;
     bool headerSeen_ = false;
-    std::string partial_;  // a line cut by the end of a piece
-    bool overlong_ = false;
+    LineSplitter lines_{CATALOGUE_LINE_LIMIT};
     // Problems before the first body and the first line of dashes: the
     // header's lines, if dashes follow; real problems otherwise.
     std::vector<CatalogueProblem> pending_;
@@ -93,7 +98,9 @@ private:
     long pendingOtherKind_ = 0;
 };
 
-// Reads the file at path (gzip or plain) through a scanner. Never throws.
+// Reads the file at path (gzip or plain) through a scanner: one thread reads
+// and decompresses, others parse, and take is called on the caller's thread,
+// in file order, exactly as the scanner alone would call it.
 CatalogueRead readCatalogueFile(const std::string& path, MpcLineKind wanted, bool strict,
                                 const CatalogueTaker& take);
 

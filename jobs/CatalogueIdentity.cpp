@@ -14,8 +14,7 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
     return trimmed(line.substr(first - 1, last - first + 1));
 }
 
-// The digits of text as a number, or 0 when text is not all digits.
-long wholeNumber(std::string_view text) {
+long digitsValue(std::string_view text) {
     if (text.empty() || text.size() > 9) return 0;
     long value = 0;
     for (char c : text) {
@@ -25,26 +24,20 @@ long wholeNumber(std::string_view text) {
     return value;
 }
 
-// "(433)" -> 433; 0 for anything else.
-long parenthesisedNumber(std::string_view text) {
-    if (text.size() < 3 || text.front() != '(' || text.back() != ')') return 0;
-    return wholeNumber(text.substr(1, text.size() - 2));
-}
-
 void identifyMinorPlanet(std::string_view line, CatalogueIdentity& id) {
     id.packed = columns(line, 1, 7);
     id.readable = columns(line, 167, 194);
     std::string_view readable = id.readable;
     if (readable.empty()) {
         id.designation = unpackMinorPlanetDesignation(id.packed);
-        id.number = parenthesisedNumber(id.designation);
+        id.number = id.designation.starts_with('(') ? minorPlanetNumberIn(id.designation) : 0;
         return;
     }
     // "(433) Eros" or "(3708) 1974 FV1": the number, then the name or the
     // provisional designation the body still goes by.
     std::size_t close = readable.find(')');
     long number = readable.front() == '(' && close != std::string_view::npos
-                      ? parenthesisedNumber(readable.substr(0, close + 1))
+                      ? minorPlanetNumberIn(readable.substr(0, close + 1))
                       : 0;
     if (number > 0) {
         id.number = number;
@@ -61,7 +54,7 @@ void identifyComet(std::string_view line, CatalogueIdentity& id) {
     std::string_view periodic = columns(line, 1, 4);
     std::string_view type = columns(line, 5, 5);
     std::string_view provisional = columns(line, 6, 12);
-    id.number = wholeNumber(periodic);
+    id.number = digitsValue(periodic);
     if (id.number > 0) {
         id.designation = std::to_string(id.number) + std::string(type);
     } else if (!provisional.empty()) {
@@ -87,6 +80,11 @@ void identifyComet(std::string_view line, CatalogueIdentity& id) {
 }
 
 }  // namespace
+
+long minorPlanetNumberIn(std::string_view text) {
+    if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    return digitsValue(text);
+}
 
 CatalogueIdentity identifyCatalogueLine(std::string_view line, MpcLineKind kind) {
     CatalogueIdentity id;

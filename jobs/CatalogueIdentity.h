@@ -23,3 +23,7 @@ struct CatalogueIdentity {
 
 // kind: the line's format, MpcLineKind::MinorPlanet or MpcLineKind::Comet.
 CatalogueIdentity identifyCatalogueLine(std::string_view line, MpcLineKind kind);
+
+// A minor planet's number as written alone, "433", or as the MPC writes it
+// before a name, "(433)"; 0 for any other text (nine digits at most).
+long minorPlanetNumberIn(std::string_view text);

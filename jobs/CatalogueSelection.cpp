@@ -1,5 +1,7 @@
 #include "jobs/CatalogueSelection.h"
 
+#include <charconv>
+
 #include "jobs/ThousandsText.h"
 
 namespace {
@@ -36,16 +38,6 @@ bool sameIgnoringCase(std::string_view id, std::string_view text) {
     return true;
 }
 
-long digitsValue(std::string_view text) {
-    if (text.empty() || text.size() > 9) return 0;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
 CatalogueSelectionParse parseCatalogueSelection(std::string_view text) {
@@ -67,10 +59,7 @@ CatalogueSelectionParse parseCatalogueSelection(std::string_view text) {
             parse.ids.clear();
             return parse;
         }
-        long number = digitsValue(id);
-        if (number == 0 && id.size() > 2 && id.front() == '(' && id.back() == ')') {
-            number = digitsValue(std::string_view(id).substr(1, id.size() - 2));
-        }
+        long number = minorPlanetNumberIn(id);
         parse.ids.push_back({std::move(id), number});
         if (comma == std::string_view::npos) break;
         at = comma + 1;
@@ -102,8 +91,10 @@ int selectingCatalogueId(const std::vector<CatalogueId>& ids, const CatalogueIde
 CatalogueLimitParse parseCatalogueLimit(std::string_view text) {
     CatalogueLimitParse parse;
     std::string tidy = tidied(text);
-    parse.limit = digitsValue(tidy);
-    if (parse.limit <= 0) {
+    auto [end, error] = std::from_chars(tidy.data(), tidy.data() + tidy.size(), parse.limit);
+    bool whole = error == std::errc() && end == tidy.data() + tidy.size() && tidy.size() <= 9 &&
+                 tidy.find_first_not_of("0123456789") == std::string::npos;
+    if (!whole || parse.limit <= 0) {
         parse.refusal = "accepted: a whole number of bodies from 1 to 999,999,999";
         return parse;
     }

@@ -13,6 +13,7 @@
 #include "CatalogueFixture.h"
 #include "jobs/CatalogueFile.h"
 #include "jobs/MpcLine.h"
+#include "tools/mpcgen/SyntheticCatalogue.h"
 
 namespace {
 
@@ -254,6 +255,48 @@ TEST(CatalogueFile, TakerCanStopTheReading) {
     EXPECT_EQ(read.outcome, CatalogueOutcome::Stopped);
     EXPECT_EQ(taken, 3);
     EXPECT_EQ(read.lines, 12);
+}
+
+// A file of many batches, parsed on several threads, reads exactly as the
+// scanner alone reads it: the same bodies in the same order, the same counts,
+// and stopping or refusing at the same line.
+TEST(CatalogueFile, ThreadedReadingOfALargeFileMatchesTheScannerAlone) {
+    std::string text;
+    writeSyntheticCatalogue({30000, 3}, [&](std::string_view piece) { text += piece; });
+    std::size_t damage = text.find('\n', text.size() * 3 / 4) + 1 + 27;  // a mean anomaly deep in the file
+    text[damage] = 'x';
+    const std::string plain = writeTemporary("large.dat", text);
+    const std::string packed = ::testing::TempDir() + "large.dat.gz";
+    gzFile out = gzopen(packed.c_str(), "wb1");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(gzwrite(out, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+    ASSERT_EQ(gzclose(out), Z_OK);
+
+    for (bool strict : {false, true}) {
+        CatalogueReading alone = scanText(text, MpcLineKind::MinorPlanet, 4096, strict);
+        for (const std::string& path : {plain, packed}) {
+            SCOPED_TRACE(path + (strict ? " strict" : ""));
+            CatalogueReading threaded = readCatalogue(path, MpcLineKind::MinorPlanet, strict);
+            EXPECT_EQ(threaded.read.outcome, alone.read.outcome);
+            EXPECT_EQ(threaded.read.error, alone.read.error);
+            EXPECT_EQ(threaded.read.lines, alone.read.lines);
+            EXPECT_EQ(skippedLinesSummary(threaded.read, MpcLineKind::MinorPlanet),
+                      skippedLinesSummary(alone.read, MpcLineKind::MinorPlanet));
+            ASSERT_EQ(threaded.bodies.size(), alone.bodies.size());
+            for (std::size_t i = 0; i < alone.bodies.size(); ++i) {
+                ASSERT_EQ(threaded.bodies[i].lineNumber, alone.bodies[i].lineNumber);
+                ASSERT_EQ(threaded.bodies[i].line, alone.bodies[i].line);
+            }
+        }
+    }
+    EXPECT_EQ(readCatalogue(plain, MpcLineKind::MinorPlanet, true).read.outcome, CatalogueOutcome::Refused);
+
+    long taken = 0;
+    CatalogueRead stopped = readCatalogueFile(packed, MpcLineKind::MinorPlanet, false,
+                                              [&](const CatalogueBody&) { return ++taken < 12345; });
+    EXPECT_EQ(stopped.outcome, CatalogueOutcome::Stopped);
+    EXPECT_EQ(taken, 12345);
+    EXPECT_EQ(stopped.bodies, 12345);
 }
 
 TEST(CatalogueFile, MissingOrDamagedFilesFailRatherThanReadShort) {
