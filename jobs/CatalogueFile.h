@@ -9,7 +9,9 @@
 // (MPCORB.DAT holds some 1.4 million lines).
 //
 // A line that cannot be read is skipped and counted with its line number and
-// reason; in strict mode the first one refuses the whole file. Lines of the
+// reason; in strict mode the first one refuses the whole file (the bodies
+// before it have been handed over by then: a run that must write nothing
+// when refused writes only once the outcome is known). Lines of the
 // other kind (a comet line in a minor-planet run) are such lines: skipped,
 // counted, and named as lines of the other kind in the summary.
 #pragma once
