@@ -98,7 +98,7 @@ char packedDigit(int value) {
 }
 
 std::string packedNumber(long number) {
-    char text[8];
+    char text[24];
     if (number < 100000) {
         std::snprintf(text, sizeof text, "%05ld", number);
     } else if (number < 620000) {
@@ -188,7 +188,7 @@ std::string orbitLine(Draw& draw, Group group, long number, long index) {
             o.h += 1.5;
             lastYear = p.year;
             epoch = packedDate(p.year, 1 + static_cast<int>(draw.below(12)), 1 + static_cast<int>(draw.below(28)));
-            char days[12];
+            char days[24];
             std::snprintf(days, sizeof days, "%4d days", 1 + static_cast<int>(draw.below(90)));
             arc = days;
             observations = 3 + static_cast<int>(draw.below(60));
