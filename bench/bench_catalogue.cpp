@@ -122,8 +122,8 @@ void BM_ReadAndParseCatalogue(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadLinesOnly)->ArgName("gzip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadAndParseCatalogue)->ArgName("gzip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
