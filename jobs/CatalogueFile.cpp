@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -144,7 +145,8 @@ struct Batch {
     std::string bytes;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> lines;  // offset, length (or OVERLONG)
     std::vector<CatalogueLine> parsed;
-    bool ready = false;  // parsed
+    long long storedBytesRead = 0;  // of the file as stored, when the batch was cut
+    bool ready = false;             // parsed
 };
 
 // One thread reads the file and cuts it into batches, some parse them, and
@@ -247,6 +249,7 @@ std::string readBatches(gzFile file, ParsingPipeline& pipeline) {
             batch->bytes.append(text);
         }
         if (batch->bytes.size() >= BATCH_BYTES) {
+            batch->storedBytesRead = gzoffset(file);
             going = pipeline.push(std::move(batch));
             batch = std::make_unique<Batch>();
         }
@@ -266,10 +269,12 @@ std::string readBatches(gzFile file, ParsingPipeline& pipeline) {
         std::string failure = code == Z_ERRNO ? std::strerror(errno) : message;
         // What was read in full still goes to the scanner; a line the damage
         // cut off does not.
+        batch->storedBytesRead = gzoffset(file);
         if (!batch->lines.empty()) pipeline.push(std::move(batch));
         return failure;
     }
     splitter.finish(onLine);
+    batch->storedBytesRead = gzoffset(file);
     if (going && !batch->lines.empty()) pipeline.push(std::move(batch));
     return {};
 }
@@ -282,7 +287,10 @@ unsigned parsingThreads() {
 }  // namespace
 
 CatalogueRead readCatalogueFile(const std::string& path, MpcLineKind wanted, bool strict,
-                                const CatalogueTaker& take) {
+                                const CatalogueTaker& take, const CatalogueProgress& progress) {
+    std::error_code noSize;
+    std::uintmax_t size = std::filesystem::is_regular_file(path, noSize) ? std::filesystem::file_size(path, noSize) : 0;
+    const long long storedSize = noSize || size == static_cast<std::uintmax_t>(-1) ? 0 : static_cast<long long>(size);
     errno = 0;
     std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
     if (!file) {
@@ -311,6 +319,7 @@ CatalogueRead readCatalogueFile(const std::string& path, MpcLineKind wanted, boo
                         : scanner.takeParsedLine(std::string_view(batch->bytes).substr(offset, length),
                                                  std::move(batch->parsed[k]));
         }
+        if (going && progress) progress(batch->storedBytesRead, storedSize);
     }
     pipeline.stop();
     reader.join();

@@ -103,8 +103,13 @@ private:
 // Reads the file at path (gzip or plain) through a scanner: one thread reads
 // and decompresses, others parse, and take is called on the caller's thread,
 // in file order, exactly as the scanner alone would call it.
+//
+// progress, when given, is called on the caller's thread as the reading goes
+// on, with the bytes of the file as stored (compressed, for a gzip file) read
+// so far and the file's size (0 when it has none, as a pipe).
+using CatalogueProgress = std::function<void(long long done, long long size)>;
 CatalogueRead readCatalogueFile(const std::string& path, MpcLineKind wanted, bool strict,
-                                const CatalogueTaker& take);
+                                const CatalogueTaker& take, const CatalogueProgress& progress = {});
 
 // One line for standard error about the skipped lines, empty when there are
 // none: "3 lines could not be read: line 1042: columns 27-35 (mean anomaly M)

@@ -291,6 +291,23 @@ TEST(CatalogueFile, ThreadedReadingOfALargeFileMatchesTheScannerAlone) {
     }
     EXPECT_EQ(readCatalogue(plain, MpcLineKind::MinorPlanet, true).read.outcome, CatalogueOutcome::Refused);
 
+    // Progress runs through the file as stored, compressed or not, to its end.
+    for (const std::string& path : {plain, packed}) {
+        std::vector<std::pair<long long, long long>> reports;
+        readCatalogueFile(path, MpcLineKind::MinorPlanet, false, [](const CatalogueBody&) { return true; },
+                          [&](long long done, long long size) { reports.emplace_back(done, size); });
+        const long long size = static_cast<long long>(fileBytes(path).size());
+        ASSERT_GT(reports.size(), 2u) << path;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].second, size);
+            if (i > 0) {
+                EXPECT_GE(reports[i].first, reports[i - 1].first);
+            }
+        }
+        EXPECT_LT(reports.front().first, size);
+        EXPECT_EQ(reports.back().first, size) << path;
+    }
+
     long taken = 0;
     CatalogueRead stopped = readCatalogueFile(packed, MpcLineKind::MinorPlanet, false,
                                               [&](const CatalogueBody&) { return ++taken < 12345; });
