@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "forms/NumberText.h"
 #include "jobs/FileNames.h"
@@ -111,10 +112,18 @@ const SettingDef* settingOfKind(int fieldId, SettingKind kind) {
     return setting != nullptr && setting->kind == kind ? setting : nullptr;
 }
 
-void storeReal(JobSettings& jobs, const SettingDef& setting, double v) {
-    const double shown = roundToFieldWidth(v, setting.width);
+// shown: the value already rounded to the field.
+void storeRounded(JobSettings& jobs, const SettingDef& setting, double shown) {
     if (setting.store.real) setting.store.real(jobs) = shown;
     if (setting.store.single) setting.store.single(jobs) = static_cast<float>(shown);
+}
+
+// The value rounded to the field when the setting takes it, else nothing.
+std::optional<double> accepted(const SettingDef& setting, double value) {
+    if (!fieldRangeHolds(setting.range, value)) return std::nullopt;
+    const double shown = roundToFieldWidth(value, setting.width);
+    if (!fieldRangeHolds(setting.range, shown)) return std::nullopt;
+    return shown;
 }
 
 void renamePlanetFile(JobSettings& jobs, long newYear) {
@@ -145,9 +154,7 @@ double roundToFieldWidth(double value, int width) {
 }
 
 bool settingAccepts(const SettingDef& setting, double value) {
-    if (setting.kind != Year && setting.kind != Real) return false;
-    return fieldRangeHolds(setting.range, value) &&
-           fieldRangeHolds(setting.range, roundToFieldWidth(value, setting.width));
+    return (setting.kind == Year || setting.kind == Real) && accepted(setting, value).has_value();
 }
 
 JobSettings defaultJobSettings(int year, int month, int day) {
@@ -163,7 +170,7 @@ JobSettings defaultJobSettings(int year, int month, int day) {
         switch (setting.kind) {
             case Year:
             case Month: setting.store.whole(jobs) = static_cast<std::int16_t>(number); break;
-            case Real: storeReal(jobs, setting, number); break;
+            case Real: storeRounded(jobs, setting, roundToFieldWidth(number, setting.width)); break;
             case Schedule: setting.store.schedule(jobs) = static_cast<DaySchedule>(static_cast<int>(number)); break;
             case Name:
             case FileName: {
@@ -186,8 +193,10 @@ bool planetFileFollowsYear(const PlanetJob& job) {
 
 bool setRealSetting(JobSettings& jobs, int fieldId, double value) {
     const SettingDef* setting = settingOfKind(fieldId, Real);
-    if (setting == nullptr || !settingAccepts(*setting, value)) return false;
-    storeReal(jobs, *setting, value);
+    if (setting == nullptr) return false;
+    const std::optional<double> shown = accepted(*setting, value);
+    if (!shown) return false;
+    storeRounded(jobs, *setting, *shown);
     return true;
 }
 
