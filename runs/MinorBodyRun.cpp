@@ -27,6 +27,17 @@ struct MinorBodyRunState {
 };
 
 constexpr int MONTHS = 6;
+
+// The month after (year, month): January of the next year after December,
+// but never past the year 9999.
+void advanceMonth(std::int16_t& year, std::int16_t& month) {
+    if (month < 12) {
+        ++month;
+        return;
+    }
+    month = 1;
+    if (year < 9999) ++year;
+}
 constexpr int DAYS[10] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
 
 const char* const HEADING = "  Astrometric J2000.0           RA              DEC           Magnitude\n\n\r";
@@ -72,14 +83,6 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared) 
     return elements;
 }
 
-void advanceMonth(std::int16_t& year, std::int16_t& month) {
-    if (month < 12) {
-        ++month;
-        return;
-    }
-    month = 1;
-    if (year < 9999) ++year;
-}
 
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet) {
