@@ -3,6 +3,7 @@
 #include "forms/MessageBox.h"
 #include "jobs/FieldActions.h"
 #include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 #include "runs/ListingSink.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
@@ -57,7 +58,7 @@ std::vector<std::string> takeTheoryFailures() {
 
 void registerRunActions(const TheoryFiles& theory) {
     screenTheory = theory;
-    setRunAction(52, runPlanetsOnScreen);
-    setRunAction(95, runMinorPlanetOnScreen);
-    setRunAction(134, runCometOnScreen);
+    setRunAction(PLANET_EXECUTE, runPlanetsOnScreen);
+    setRunAction(MINOR_EXECUTE, runMinorPlanetOnScreen);
+    setRunAction(COMET_EXECUTE, runCometOnScreen);
 }

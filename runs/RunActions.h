@@ -8,9 +8,8 @@
 #include "jobs/TheoryFiles.h"
 #include "runs/RunOutcome.h"
 
-// Field 52 runs the planets, 95 the minor planet, 134 the comet, each with
-// its form's job and the theory of `theory`. Called once at start, before
-// the main menu opens.
+// Each "Execute Calculation" field runs its form's job with the theory of
+// `theory`. Called once at start, before the main menu opens.
 void registerRunActions(const TheoryFiles& theory);
 
 // The closing box of a run on the screen, waiting for a key. A run stopped
