@@ -106,15 +106,15 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // A new, empty file with a unique name in the folder of the host path
 // target, registered for removal by the termination signals.
-FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporaryName) {
-    const std::size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = directoryOf(target) + "/." + base + ".XXXXXX";
-    if (const int error = injectedError(FileOperation::Open)) {
-        return failedOpen(error);
-    }
+FileHandle* createNamedTemporary(const std::string& target, std::string& temporaryName) {
+    std::string pattern = directoryOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
     const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return failedOpen(errno);
@@ -127,6 +127,13 @@ FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporar
     registerTemporaryFile(pattern.c_str());
     temporaryName = pattern;
     return new FileHandle{descriptor, {}, {}};
+}
+
+FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporaryName) {
+    if (const int error = injectedError(FileOperation::Open)) {
+        return failedOpen(error);
+    }
+    return createNamedTemporary(target, temporaryName);
 }
 
 }  // namespace
@@ -257,6 +264,15 @@ FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryNam
     return openTemporaryNextTo(hostPath(finalName), temporaryName);
 }
 
+const char* fileTypeName(unsigned mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a plain file";
+}
+
 namespace {
 
 // Where a name leads once every symbolic link on the way is followed; the
@@ -287,15 +303,6 @@ ResolvedTarget resolveTarget(const std::string& start) {
     }
     target.loops = true;
     return target;
-}
-
-const char* fileTypeName(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "not a plain file";
 }
 
 std::string refusalOf(const ResolvedTarget& target) {
@@ -335,17 +342,59 @@ FileHandle* openReplacement(const char* finalName) {
     if (finalName == nullptr) return nullptr;
     const ResolvedTarget target = resolveTarget(hostPath(finalName));
     if (!refusalOf(target).empty()) return nullptr;
+    if (const int error = injectedError(FileOperation::Open)) {
+        return failedOpen(error);
+    }
+    // An unnamed file in the target's folder: whatever ends the program
+    // before it is complete, even SIGKILL or a power cut, leaves nothing
+    // behind. It is named through /proc/self/fd, so both must be there;
+    // otherwise the file is made under a hidden name of its own.
+    FileHandle* file = nullptr;
     std::string temporary;
-    FileHandle* file = openTemporaryNextTo(target.path, temporary);
-    if (file == nullptr) return nullptr;
+    if (access("/proc/self/fd", X_OK) == 0) {
+        const int descriptor = open(directoryOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}};
+    }
+    if (file == nullptr) {
+        file = createNamedTemporary(target.path, temporary);
+        if (file == nullptr) return nullptr;
+    }
     if (target.exists) takeOverAttributes(file->descriptor, target.info);
     file->target = target.path;
     file->temporary = temporary;
     return file;
 }
 
+namespace {
+
+// Gives an unnamed file a hidden name beside its target, registered for the
+// termination signals, so that it can then replace the target in one step.
+bool nameUnnamedFile(FileHandle* file) {
+    static unsigned attempt = 0;
+    const std::string source = "/proc/self/fd/" + std::to_string(file->descriptor);
+    const std::string stem = directoryOf(file->target) + "/." + baseNameOf(file->target) + "." +
+                             std::to_string(getpid()) + ".";
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string name = stem + std::to_string(++attempt);
+        registerTemporaryFile(name.c_str());
+        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            file->temporary = name;
+            return true;
+        }
+        unregisterTemporaryFile(name.c_str());
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool commitReplacement(FileHandle* file) {
     if (file == nullptr) return false;
+    if (file->temporary.empty() && !nameUnnamedFile(file)) {
+        discardReplacement(file);
+        return false;
+    }
     const std::string target = file->target;
     const std::string temporary = file->temporary;
     const bool closed = closeFile(file);
@@ -363,7 +412,7 @@ void discardReplacement(FileHandle* file) {
     const std::int16_t flag = ioErrorFlag;
     closeFile(file);
     ioErrorFlag = flag;
-    removeTemporary(temporary);
+    if (!temporary.empty()) removeTemporary(temporary);
 }
 
 void injectFileFault(FileOperation operation, int nthCall, int error) {
