@@ -264,6 +264,17 @@ TEST(SettingSchema, EverySettingIsSetBothWaysAboveAndEveryFieldAgreesWithItsForm
     }
 }
 
+TEST_F(SettingSchemaTest, AGivenRealShowsInItsFieldWhatTheJobHolds) {
+    // Shown from the value given, the day reads 9.999995, as stored; the
+    // stored value shown afresh would carry to 10.00000.
+    const double given = 9.9999949575994531;
+    ASSERT_TRUE(setRealSetting(jobSettings, MINOR_EPOCH_DAY, given));
+    showGivenSetting({MINOR_EPOCH_DAY, given});
+    const std::string shown = fieldBuffer(fieldIndexOf(MINOR_EPOCH_DAY));
+    EXPECT_EQ(shown, "9.999995");
+    EXPECT_EQ(parseReal(shown.c_str()), minorPlanetJob.epoch.day);
+}
+
 TEST(SettingSchema, RoundingToTheWidthIsWhatTheFieldShowsReadBack) {
     // The field's text of a value, cut to the width and read back: what a
     // rounded setting must equal, whole numbers (taken without the text)
