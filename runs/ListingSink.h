@@ -20,6 +20,10 @@ public:
     virtual bool abortRequested() = 0;
     // A closing message with its box position on the screen.
     virtual void message(int left, int top, int count, const char* const* lines) = 0;
+    // Once the last row is listed, before the file takes its name: false when
+    // the listing could not be delivered whole, which stops the run as Esc
+    // does. A listing that is not kept anywhere is always delivered.
+    virtual bool delivered() { return true; }
 };
 
 // The text window of the two-panel run screen; Esc aborts, any other key

@@ -15,7 +15,7 @@ const char* const COMPLETED_LINES[2] = {"The calculations have been completed an
                                         "saved to disc.  Press any key to continue"};
 
 RunOutcome finishRun(int key, StrOutput& out, ListingSink& sink) {
-    if (key == DOS_KEY_ESC) {
+    if (key == DOS_KEY_ESC || !sink.delivered()) {
         discardStrFile(out);
         // A write that failed before the Esc goes with the file; left set,
         // the flag would refuse the next run's header with the error box.

@@ -76,9 +76,8 @@ std::array<std::uint8_t, STR_CLOSING_BYTES> encodeStrClosing();
 struct FileHandle;
 
 struct StrOutput {
-    FileHandle* file = nullptr;
-    std::string finalName;      // as the user gave it
-    std::string temporaryName;  // host path of the file being written
+    FileHandle* file = nullptr;  // the file that replaces finalName when complete
+    std::string finalName;       // as the user gave it
 };
 
 // Whether a name leads to PLANETS.NDX or PLANETS.DAT: those in use by the
@@ -87,8 +86,8 @@ bool isTheoryFileName(const char* name);
 
 // Creates the temporary file and writes the header. Fails, writing nothing and
 // setting ioErrorFlag, when ioErrorFlag is 1 already, when the name leads to a
-// theory file or to an existing file that may not be written, or when the
-// folder takes no new file.
+// theory file or to anything but a regular file this process may write
+// (replacementRefusal), or when the folder takes no new file.
 bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
                     std::int16_t recordCount);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/EchoedText.h"
 #include "console/KeyCodes.h"
 #include "jobs/FieldActions.h"
 #include "jobs/FieldRange.h"
@@ -88,12 +89,9 @@ struct Options {
     const OptionDef* end;
 };
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text);
-    result += '"';
-    return result;
-}
+// A value from the command line as a message shows it: quoted, escaped and
+// cut to a length a terminal line can hold.
+std::string quoted(std::string_view text) { return '"' + echoedText(text) + '"'; }
 
 std::string_view trimBlanks(std::string_view text) {
     std::size_t begin = text.find_first_not_of(' ');
@@ -393,7 +391,7 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
     CommandLine& command = result.command;
     std::string_view first = argc > 1 ? argv[1] : "";
     auto unknownArgument = [&](std::string_view arg) {
-        parser.fail("velorbis: unknown argument '" + std::string(arg) + "'");
+        parser.fail("velorbis: unknown argument '" + echoedText(arg) + "'");
         result.showUsage = true;
     };
     if (argc <= 1) {

@@ -7,6 +7,7 @@
 
 #include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
+#include "console/FileIO.h"
 #include "console/SystemDate.h"
 #include "forms/FieldBuffers.h"
 #include "jobs/DataFolders.h"
@@ -38,6 +39,9 @@ public:
     void begin(const char* panelLine) override { text_.begin(panelLine); }
     void write(std::string_view text) override { text_.write(text); }
     bool abortRequested() override { return watched_ && listing_.fail(); }
+    // A short listing may still sit in the buffer: only a flush shows that
+    // it cannot be written.
+    bool delivered() override { return !watched_ || !listing_.flush().fail(); }
     void message(int left, int top, int count, const char* const* lines) override {
         text_.message(left, top, count, lines);
     }
@@ -153,10 +157,11 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
                      "written\n",
                      name, result.fileName);
     } else {
+        const std::string refusal = replacementRefusal(result.fileName);
         std::fprintf(stderr,
-                     "velorbis %s: %s could not be written; no file was left, an existing file of that name is "
+                     "velorbis %s: %s could not be written%s; no file was left, an existing file of that name is "
                      "unchanged\n",
-                     name, result.fileName);
+                     name, result.fileName, refusal.empty() ? "" : (" (" + refusal + ")").c_str());
     }
     return 1;
 }

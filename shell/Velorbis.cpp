@@ -1,6 +1,8 @@
 #include "shell/Velorbis.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +46,15 @@ void endProgram(const ShellPlatform& platform) {
     if (platform.giveBackTerminal) platform.giveBackTerminal();
 }
 
+// The exit status after --help or --version: what was asked for must have
+// reached standard output.
+int answered(const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "velorbis: the %s could not be written to standard output: %s\n", what, std::strerror(error));
+    return 1;
+}
+
 }  // namespace
 
 const char* installedDataDirectory() {
@@ -77,10 +88,10 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     switch (commandLine.command.kind) {
         case CommandKind::Help:
             printUsage(stdout, installedDir);
-            return 0;
+            return answered("help");
         case CommandKind::Version:
             std::printf("velorbis %s\n", VELORBIS_VERSION);
-            return 0;
+            return answered("version");
         case CommandKind::Planets:
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
@@ -93,7 +104,8 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     // layer, which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
     if (platform.takeTerminal && !platform.takeTerminal()) {
-        std::fputs("velorbis: standard input and output must be a terminal\n", stderr);
+        const char* why = platform.whyNoTerminal ? platform.whyNoTerminal() : nullptr;
+        std::fprintf(stderr, "velorbis: %s\n", why && *why ? why : "standard input and output must be a terminal");
         return 1;
     }
     setAutoWrap(false);

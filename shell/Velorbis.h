@@ -8,6 +8,8 @@ struct ShellPlatform {
     const char* installedDataDir;  // last folder searched for the data files
     // The field buffers come from the platform's memory; null: allocFieldBuffers.
     bool (*allocateFieldBuffers)() = nullptr;
+    // Why takeTerminal failed, for the message; null or empty: no terminal.
+    const char* (*whyNoTerminal)() = nullptr;
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after
