@@ -264,6 +264,15 @@ FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryNam
     return openTemporaryNextTo(hostPath(finalName), temporaryName);
 }
 
+const char* fileTypeName(unsigned mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a plain file";
+}
+
 namespace {
 
 // Where a name leads once every symbolic link on the way is followed; the
@@ -298,15 +307,6 @@ ResolvedTarget resolveTarget(const std::string& start) {
     }
     target.loops = true;
     return target;
-}
-
-const char* fileTypeName(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "not a plain file";
 }
 
 std::string refusalOf(const ResolvedTarget& target) {

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "astro/Constants.h"
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/FileIO.h"
 
@@ -163,10 +162,10 @@ bool refuse() {
 
 }  // namespace
 
-bool isTheoryFileName(const char* name) {
+bool isTheoryFileName(const char* name, const std::string& theoryFolder) {
     static const char* const THEORY_FILES[] = {"PLANETS.NDX", "PLANETS.DAT"};
     const std::string host = hostPath(name);
-    const std::string prefix = planetTheoryPrefix();
+    const std::string& prefix = theoryFolder;
     for (const char* theoryFile : THEORY_FILES) {
         // A file of that name in any folder would be taken for the theory by
         // the next start that looks there; none can be a position file.
@@ -177,10 +176,10 @@ bool isTheoryFileName(const char* name) {
 }
 
 bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
-                    std::int16_t recordCount) {
+                    std::int16_t recordCount, const std::string& theoryFolder) {
     out = StrOutput{};
     if (ioErrorFlag == 1 || path == nullptr || *path == '\0') return refuse();
-    if (isTheoryFileName(path)) return refuse();
+    if (isTheoryFileName(path, theoryFolder)) return refuse();
     out.finalName = path;
     out.file = openReplacement(path);
     if (out.file == nullptr) {
