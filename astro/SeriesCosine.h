@@ -38,6 +38,18 @@ constexpr double C6 = -1.13596475577881948265e-11;
 
 }  // namespace series_cosine
 
+// Put before a loop over terms: the function is built twice, for AVX2 only
+// (no FMA: the same IEEE operations as the baseline, four at a time) and for
+// the baseline, and the processor picks one when the program starts.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define SERIES_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef SERIES_VECTOR_CLONES
+#define SERIES_VECTOR_CLONES
+#endif
+
 // The series are cut into chunks of this many terms; a chunk with any
 // argument outside the kernel's range is summed with std::cos instead, by
 // every path alike.

@@ -20,12 +20,7 @@ namespace {
 // the next eight.
 
 // sum + the n <= SERIES_CHUNK_TERMS terms given as columns, in order.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-// AVX2 only (no FMA): the same IEEE operations as the baseline, four at a time.
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
+SERIES_VECTOR_CLONES
 double addTerms(const double* __restrict amplitude, const double* __restrict phase,
                 const double* __restrict frequency, int n, double tau, double sum) {
     constexpr int GROUP = 8;

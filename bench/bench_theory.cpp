@@ -79,11 +79,7 @@ void positionOfRecord(benchmark::State& state) {
     state.counters["max_diff"] = largestDifference(record);
 }
 
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
+SERIES_VECTOR_CLONES
 double boundSum(const double* __restrict amplitude, const double* __restrict phase,
                 const double* __restrict frequency, int n, double tau, std::uint64_t& outside) {
     constexpr int WAYS = 16;

@@ -121,4 +121,16 @@ protected:
     std::string folder_;
 };
 
+// The program's own data files, every record loaded.
+class ProgramTheory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ioErrorFlag = 0;
+        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
+        for (int r = 0; r < THEORY_RECORDS; ++r) loadPlanetTheory(r);
+        ASSERT_EQ(ioErrorFlag, 0);
+    }
+    void TearDown() override { releaseAllPlanetTheory(); }
+};
+
 }  // namespace theory_fixture

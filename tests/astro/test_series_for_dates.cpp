@@ -12,7 +12,6 @@
 #include "astro/SeriesForDates.h"
 #include "astro/TheoryPosition.h"
 #include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
 
 namespace {
 
@@ -52,16 +51,7 @@ void expectSameAsTheoryPosition(int record, const std::vector<double>& T, Series
     }
 }
 
-class SeriesForDatesDataTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-        for (int r = 0; r < THEORY_RECORDS; ++r) loadPlanetTheory(r);
-        ASSERT_EQ(ioErrorFlag, 0);
-    }
-    void TearDown() override { releaseAllPlanetTheory(); }
-};
+class SeriesForDatesDataTest : public ProgramTheory {};
 
 TEST_F(SeriesForDatesDataTest, EveryRecordEqualsTheoryPositionBitForBit) {
     // 1003 dates over +-30 centuries at an uneven step, so the last block of

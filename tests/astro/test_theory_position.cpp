@@ -160,16 +160,8 @@ TEST_F(TheoryPositionTest, FarArgumentsAndCorruptTermsFollowTheStandardCosine) {
 }
 
 // The data files of the program itself.
-class TheoryDataTest : public ::testing::Test {
+class TheoryDataTest : public ProgramTheory {
 protected:
-    void SetUp() override {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-        for (int r = 0; r < THEORY_RECORDS; ++r) loadPlanetTheory(r);
-        ASSERT_EQ(ioErrorFlag, 0);
-    }
-    void TearDown() override { releaseAllPlanetTheory(); }
-
     static double at(int year, int month, double day) { return julianCenturies(julianDay({static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), day})); }
 };
 

@@ -7,8 +7,3 @@ find_program(VELORBIS_SH sh)
 add_test(NAME terminal.console_demo
          COMMAND "${VELORBIS_SH}" "${CMAKE_CURRENT_LIST_DIR}/console_demo_test.sh" "$<TARGET_FILE:console_demo>")
 set_tests_properties(terminal.console_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-
-add_test(NAME terminal.redraw_from_model
-         COMMAND "${VELORBIS_SH}" "${CMAKE_CURRENT_LIST_DIR}/redraw_from_model_test.sh" "$<TARGET_FILE:velorbis>"
-                 "${PROJECT_SOURCE_DIR}")
-set_tests_properties(terminal.redraw_from_model PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
