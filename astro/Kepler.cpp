@@ -63,21 +63,28 @@ double nearParabolicReach(double q, double e) {
 }
 
 bool nearParabolicSeries(double t, double q, double e, bool stopEarly, double& x) {
-    x = std::tan(solveParabolic(t, q) / 2.0);
-    const double gamma = (1.0 - e) / (1.0 + e);
-    const double Q = (GAUSS_K / (2.0 * q)) * std::sqrt((1.0 + e) / q) * t * DAYS_PER_JULIAN_CENTURY;
     // Beyond the reach every complete sum lies so far inside the solution
     // that its Newton step exceeds the tolerance, and every other sum is cut
     // off: the series would end without converging whatever it did. Asked
-    // once, where a sum is or will likely be cut off (its terms shrinking by
-    // less than half from the start).
+    // once, where a sum is or will likely be cut off: where the terms of the
+    // first shrink by less than half, which the parabola's tan(v/2) = s tells
+    // before it is solved for (s^3 + 3 s = W, Barker), or at the first sum cut
+    // off.
     bool reachAsked = !stopEarly;
     const auto beyondReach = [&] {
         if (reachAsked) return false;
         reachAsked = true;
         return std::fabs(t) > nearParabolicReach(q, e);
     };
-    if (-gamma * x * x > 0.5 && beyondReach()) return false;
+    const double ratio = (e - 1.0) / (e + 1.0);
+    if (ratio > 0.0) {
+        const double s2 = 0.5 / ratio;
+        const double W = BARKER_CONSTANT * t * DAYS_PER_JULIAN_CENTURY / (q * std::sqrt(q));
+        if (std::fabs(W) > std::sqrt(s2) * (s2 + 3.0) && beyondReach()) return false;
+    }
+    x = std::tan(solveParabolic(t, q) / 2.0);
+    const double gamma = (1.0 - e) / (1.0 + e);
+    const double Q = (GAUSS_K / (2.0 * q)) * std::sqrt((1.0 + e) / q) * t * DAYS_PER_JULIAN_CENTURY;
     double d = 0.0;
     bool sumComplete = false;
     for (int counter = 1; counter < 50; ++counter) {

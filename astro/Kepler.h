@@ -42,8 +42,10 @@ double solveNearParabolic(double t, double q, double e);
 // correction fell within the tolerance, the sum behind that correction was
 // complete (not cut off at its 49-term limit) and x is a finite number. A sum
 // cut off at the limit can settle on a wrong x, by arcseconds for large e.
-// With stopEarly, a series whose sum is cut off at a |t| beyond
-// nearParabolicReach gives up at once: it could not have converged there.
+// With stopEarly, a series at a |t| beyond nearParabolicReach gives up as
+// soon as a sum is (or is about to be) cut off: it could not have converged
+// there, and gives false as the full series would. x is the series' answer
+// only when the result is true.
 bool nearParabolicSeries(double t, double q, double e, bool stopEarly, double& x);
 
 // For e > 1: the time from perihelion (Julian centuries, either side) beyond
