@@ -69,8 +69,8 @@ if [ "$2" = all ]; then
     echo "== whole process"
     sh "$HERE/peer_process.sh" "$BUILD"
     echo "== real terminal against headless"
-    headless=$(medians bench_runs PlanetRun | awk '{ print $2 / 1e6 }')
+    headless=$(medians bench_runs PlanetRunAll | awk '{ printf "%.1f", $2 / 1e6 }')
     terminal=$(sh "$HERE/run_in_tmux.sh" "$BUILD/velorbis" 10 | awk '/median/ { print $2 }')
-    echo "  headless $headless ms, tmux $terminal ms" |
-        awk -v h="$headless" -v t="$terminal" '{ print; printf "  ratio terminal / headless %.2f (goal <= 1.2)\n", t / h }'
+    awk -v h="$headless" -v t="$terminal" 'BEGIN {
+        printf "  planet run headless %.1f ms, in tmux %.1f ms: ratio %.2f (goal <= 1.2)\n", h, t, t / h }'
 fi
