@@ -1,15 +1,16 @@
 #!/bin/sh
 # The goals of the benchmarks as ratios of medians, each pair measured in one
-# run of one benchmark binary (5 repetitions): the planet run against the
-# Swiss Ephemeris computing the same positions, the series' cost per term
-# against the bound of its cosine kernel, the minor-body and hyperbolic-orbit
-# figures. With "all" it also runs peer_process.sh (whole processes) and
+# run of one benchmark binary (5 repetitions, interleaved at random so a
+# drift in the machine's speed falls on both sides alike): the planet run
+# against the Swiss Ephemeris computing the same positions, the series' cost
+# per term against the bound of its cosine kernel, the minor-body and
+# hyperbolic-orbit figures. With "all" it also runs peer_process.sh (whole processes) and
 # run_in_tmux.sh (real terminal against the headless run, in the same
 # minute).
 # Usage: sh bench/ratios.sh build [all]
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-build}" && pwd)
-REPS="--benchmark_repetitions=5 --benchmark_report_aggregates_only=true"
+REPS="--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true"
 OUT=$(mktemp "${TMPDIR:-/tmp}/velorbis-ratios-XXXXXX")
 trap 'rm -f "$OUT"' EXIT INT TERM
 
