@@ -23,15 +23,26 @@ done
 th_send Enter   # the file name as it is: plan1987.str
 th_wait_for "1st,4th,7th,10th...."
 
+# The clock: tmux_timing (built beside velorbis in bench/) sends the key and
+# reads the pane back over one tmux connection; without it, tmux commands
+# started from here, which cost a few milliseconds each and overstate the run.
+TIMER=$(dirname "$VELORBIS")/bench/tmux_timing
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+time_run() {
+    if [ -x "$TIMER" ]; then
+        "$TIMER" "$TH_SOCKET" th Enter "The calculations have been completed" "$TH_TIMEOUT" ||
+            th_fail "no completed box"
+    else
+        start=$(now_ms)
+        th_send Enter
+        until th_capture | grep -qF "The calculations have been completed"; do :; done
+        echo $(($(now_ms) - start))
+    fi
+}
 times=""
 run=1
 while [ $run -le "$RUNS" ]; do
-    start=$(now_ms)
-    th_send Enter
-    until th_capture | grep -qF "The calculations have been completed"; do :; done
-    end=$(now_ms)
-    times="$times $((end - start))"
+    times="$times $(time_run)"
     th_send Enter          # the box; the focus moves to "Previous Menu"
     th_wait_gone "The calculations have been completed"
     th_send BTab           # back to "Execute Calculation"
@@ -44,11 +55,11 @@ th_send Tab Enter
 vk_quit
 [ "$(wc -c < "$VK_OUT/plan1987.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
 
-echo "$times" | tr ' ' '\n' | grep . | sort -n | awk -v runs="$RUNS" '
+echo "$times" | tr ' ' '\n' | grep . | sort -g | awk -v runs="$RUNS" '
     { t[NR] = $1; sum += $1 }
     END {
         median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
         printf "planet run, 1200 rows, real terminal (tmux 80x25): %d runs\n", NR
-        printf "  median %.1f ms per run, %.1f us per row; min %d ms, max %d ms, mean %.1f ms\n",
+        printf "  median %.1f ms per run, %.1f us per row; min %.1f ms, max %.1f ms, mean %.1f ms\n",
                median, median * 1000 / 1200, t[1], t[NR], sum / NR
     }'
