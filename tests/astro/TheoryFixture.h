@@ -165,4 +165,23 @@ protected:
     TheoryProblem problem_;
 };
 
+// The program's own data files, every record loaded once for the suite.
+class ProgramTheory : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        DataFiles files;
+        PlanetTheoryLoad loaded = loadPlanetTheory(files, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        ASSERT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
+        data_ = new PlanetTheory(loaded.theory);
+    }
+    static void TearDownTestSuite() {
+        delete data_;
+        data_ = nullptr;
+    }
+    static const PlanetTheory& theory() { return *data_; }
+
+private:
+    static inline PlanetTheory* data_ = nullptr;
+};
+
 }  // namespace theory_fixture
