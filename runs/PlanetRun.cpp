@@ -223,7 +223,8 @@ private:
             const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
             for (std::int16_t month = 1; month <= 12; ++month)
                 for (int i = 0; i < 10 && days[i] != 0; ++i)
-                    table.dates.push_back({month, days[i], julianCenturies(julianDay({year_, month, static_cast<double>(days[i])}))});
+                    table.dates.push_back(
+                        {month, days[i], julianCenturies(julianDay({year_, month, static_cast<double>(days[i])}))});
             for (const TableDate& date : table.dates) table.T.push_back(date.T);
             table.firstRow = row;
             row += table.dates.size();
@@ -247,7 +248,8 @@ private:
 
     int loadTask(int record) {
         RecordLoad& load = loads_[record];
-        if (load.task < 0) load.task = graph_.add([this, record] { loads_[record].loaded = files_.loadRecord(record); });
+        if (load.task < 0)
+            load.task = graph_.add([this, record] { loads_[record].loaded = files_.loadRecord(record); });
         return load.task;
     }
 
@@ -270,8 +272,9 @@ private:
             const int number = e == 0 ? 0 : 3;
             for (std::size_t begin = 0; begin < earth.T.size(); begin += CHUNK_DATES) {
                 const std::size_t end = std::min(earth.T.size(), begin + CHUNK_DATES);
-                earth.tasks.push_back(graph_.add([this, &earth, number, begin, end] { evaluate(number, earth.T, earth.position, begin, end); },
-                                                 {loadTask(number)}));
+                earth.tasks.push_back(graph_.add(
+                    [this, &earth, number, begin, end] { evaluate(number, earth.T, earth.position, begin, end); },
+                    {loadTask(number)}));
             }
         }
         for (Table& table : tables_) {
@@ -279,7 +282,8 @@ private:
                 RowChunk chunk{begin, std::min(table.dates.size(), begin + CHUNK_DATES)};
                 std::vector<int> after = earth_[table.observer == 0 ? 0 : 1].tasks;
                 if (table.body != Sun && table.body != MOON)
-                    after.push_back(graph_.add([this, &table, chunk] { firstPass(table, chunk); }, {loadTask(table.record)}));
+                    after.push_back(
+                        graph_.add([this, &table, chunk] { firstPass(table, chunk); }, {loadTask(table.record)}));
                 chunk.task = graph_.add([this, &table, chunk] { rows(table, chunk); }, after);
                 table.chunks.push_back(chunk);
             }
