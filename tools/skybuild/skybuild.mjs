@@ -109,7 +109,7 @@ const BANDS = 60;
   const names = json("starnames.json");
   const clean = (s) => (s && !s.includes("undefined") ? s : "");
   const entries = Object.keys(names)
-    .map((k) => ({ hip: Number(k), ...names[k] }))
+    .map((k) => ({ ...names[k], hip: Number(k) }))
     .sort((a, b) => a.hip - b.hip);
   const out = new Out();
   out.magic("VLNAMES1");
