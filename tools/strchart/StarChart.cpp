@@ -290,7 +290,8 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
         double halfWidth, halfHeight;
         if (request.fovDegrees) {
             halfWidth = 2 * std::tan(*request.fovDegrees / 4 * DEGREE_TO_RAD);
-            halfHeight = halfWidth * std::clamp(maxX > 0 ? maxY / maxX : 0.75, space.minAspect, space.maxAspect);
+            // A chosen field keeps the chart's usual shape; fitted ones follow the tracks.
+            halfHeight = halfWidth * std::clamp(fixedCentre || maxX == 0 ? 0.75 : maxY / maxX, space.minAspect, space.maxAspect);
         } else {
             // A margin around the tracks, and never narrower than half a degree.
             const double least = 0.25 * DEGREE_TO_RAD;
@@ -588,7 +589,7 @@ void drawConstellationNames(ChartWriter& w, const SkyData& sky) {
 }
 
 double starRadius(const Style& style, double magnitude, double limit) {
-    return style.starScale * std::clamp(0.55 + 0.42 * (limit - magnitude), 0.55, 7.0);
+    return style.starScale * std::clamp(0.6 + 0.5 * (limit - magnitude), 0.6, 7.5);
 }
 
 // The discs, faintest first so the bright ones lie on top; each carries its
@@ -753,9 +754,25 @@ const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std
     return PALETTE[index % PALETTE.size()];
 }
 
-struct TrackMarks {
-    std::vector<std::vector<std::pair<double, double>>> points;  // chart point of each record; NaN when off the projection
-};
+// Labels stay off a track's line as well as its ticks: small boxes every few units along it.
+void keepLineClear(ChartWriter& w, const std::vector<SkyVertex>& points) {
+    const Field& f = w.field();
+    constexpr double STEP = 4.0, HALF = 1.5;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!f.toChart(points[i - 1].ra, points[i - 1].dec, x0, y0) || !f.toChart(points[i].ra, points[i].dec, x1, y1)) continue;
+        const double length = std::hypot(x1 - x0, y1 - y0);
+        if (length > std::max(f.width, f.height) / 2) continue;  // cut at a band's edge
+        if (std::max(x0, x1) < f.left || std::min(x0, x1) > f.left + f.width || std::max(y0, y1) < f.top ||
+            std::min(y0, y1) > f.top + f.height)
+            continue;
+        const int n = std::max(1, static_cast<int>(length / STEP));
+        for (int k = 0; k <= n; ++k) {
+            const double x = x0 + (x1 - x0) * k / n, y = y0 + (y1 - y0) * k / n;
+            w.labels().addObstacle({x - HALF, y - HALF, x + HALF, y + HALF});
+        }
+    }
+}
 
 // Each body's path, a tick across it at every record (carrying the record's
 // number and date), then its name, the --on marks and the dates, in that
@@ -774,6 +791,7 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
         svg += "<g class=\"body\" data-name=\"" + xmlEscape(cp437Text(track.body->name)) + "\" data-code=\"" +
                std::to_string(track.body->objectCode) + "\" stroke=\"" + track.colour + "\">\n";
         svg += "<path class=\"track\" d=\"" + d + "\"/>\n";
+        keepLineClear(w, track.points);
         for (std::size_t i = 0; i < track.points.size(); ++i) {
             double x = 0, y = 0;
             if (!f.toChart(track.points[i].ra, track.points[i].dec, x, y)) {
@@ -866,9 +884,13 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
             if (w.labels().place(x, y, tick + 1, w.textWidth(text, dateSize), dateSize * 1.25, box)) placed.push_back({i, box});
         }
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The year on the first date and wherever it changes; the box was made for the longer text.
+        int shownYear = -1;
         for (const auto& [i, box] : placed) {
             const LabelParts parts = splitLabel(contents.records[body.records[i]].label);
-            w.text(box, "date", dateText(parts, true),
+            const bool withYear = parts.year != shownYear;
+            shownYear = parts.year;
+            w.text(box, "date", dateText(parts, withYear),
                    " data-record=\"" + std::to_string(body.records[i] + 1) + "\" style=\"fill:" + tracks[t].colour + "\"");
         }
     }
