@@ -1,6 +1,5 @@
 #include "tools/strchart/SkyProjection.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "astro/Constants.h"
@@ -42,12 +41,14 @@ bool unprojectSky(const SkyProjection& projection, const PlanePoint& plane, doub
             raDegrees = projection.centreRa;
             decDegrees = projection.centreDec;
         } else {
+            // The direction's components towards the pole and in the equator, kept
+            // as a vector so that atan2 stays accurate near the poles.
             const double c = 2 * std::atan(rho / 2);
-            decDegrees = std::asin(std::clamp(std::cos(c) * std::sin(dec0) + plane.y * std::sin(c) * std::cos(dec0) / rho,
-                                              -1.0, 1.0)) * DEGREES_PER_RADIAN;
-            raDegrees = projection.centreRa +
-                        std::atan2(plane.x * std::sin(c), rho * std::cos(dec0) * std::cos(c) -
-                                                              plane.y * std::sin(dec0) * std::sin(c)) * DEGREES_PER_RADIAN;
+            const double z = std::cos(c) * std::sin(dec0) + plane.y * std::sin(c) * std::cos(dec0) / rho;
+            const double along = std::cos(dec0) * std::cos(c) - plane.y * std::sin(dec0) * std::sin(c) / rho;
+            const double across = plane.x * std::sin(c) / rho;
+            decDegrees = std::atan2(z, std::hypot(along, across)) * DEGREES_PER_RADIAN;
+            raDegrees = projection.centreRa + std::atan2(across, along) * DEGREES_PER_RADIAN;
         }
     }
     raDegrees = std::fmod(raDegrees, 360.0);
