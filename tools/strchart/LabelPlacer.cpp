@@ -30,7 +30,13 @@ bool LabelPlacer::take(const LabelBox& box) {
     return true;
 }
 
-bool LabelPlacer::place(double x, double y, double markRadius, double width, double height, LabelBox& placed) {
+bool LabelPlacer::place(double x, double y, double markRadius, double width, double height, LabelBox& placed, int rings) {
+    for (int ring = 0; ring < rings; ++ring)
+        if (placeAt(x, y, markRadius + ring * height, width, height, placed)) return true;
+    return false;
+}
+
+bool LabelPlacer::placeAt(double x, double y, double markRadius, double width, double height, LabelBox& placed) {
     const double gap = markRadius + 2.0;
     const double diagonal = markRadius * 0.7 + 1.5;
     const LabelBox candidates[] = {

@@ -25,13 +25,16 @@ public:
 
     // Text of width by height (the baseline at the bottom) beside a mark of
     // radius markRadius at (x, y): tries right, left, above, below and the
-    // four corners in turn and takes the first free place. False when none is.
-    bool place(double x, double y, double markRadius, double width, double height, LabelBox& placed);
+    // four corners in turn and takes the first free place; with rings > 1 it
+    // tries the same again farther out, for a label that matters more than
+    // its closeness. False when none is free.
+    bool place(double x, double y, double markRadius, double width, double height, LabelBox& placed, int rings = 1);
 
     // Whether box is free (inside the area, over no label or mark); when it is, it is taken.
     bool take(const LabelBox& box);
 
 private:
+    bool placeAt(double x, double y, double markRadius, double width, double height, LabelBox& placed);
     bool isFree(const LabelBox& box) const;
     void insert(const LabelBox& box);
     long long key(long cx, long cy) const { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy); }

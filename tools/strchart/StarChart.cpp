@@ -313,10 +313,21 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
     if (fitPoints.empty()) decLo = -60, decHi = 60;
     const double halfWidth = request.fovDegrees ? std::min(*request.fovDegrees, 360.0) / 2 * DEGREE_TO_RAD
                                                 : std::min(PI, maxX * 1.05 + 5 * DEGREE_TO_RAD);
-    decLo = std::clamp(decLo - 8, -80.0, 70.0);
-    decHi = std::clamp(decHi + 8, decLo + 20, 80.0);
-    const double yLo = std::log(std::tan(PI / 4 + decLo * DEGREE_TO_RAD / 2));
-    const double yHi = std::log(std::tan(PI / 4 + decHi * DEGREE_TO_RAD / 2));
+    const auto mercatorY = [](double dec) { return std::log(std::tan(PI / 4 + dec * DEGREE_TO_RAD / 2)); };
+    const double yLimit = mercatorY(80);
+    double yLo, yHi;
+    if (request.fovDegrees) {
+        // A chosen width keeps the chart's usual shape, about the middle of the tracks (or the centre).
+        const double middle = fixedCentre ? mercatorY(centre.dec) : (mercatorY(decLo) + mercatorY(decHi)) / 2;
+        const double half = std::min(halfWidth * 0.75, yLimit);
+        yLo = std::clamp(middle - half, -yLimit, yLimit - 2 * half);
+        yHi = yLo + 2 * half;
+    } else {
+        decLo = std::clamp(decLo - 8, -80.0, 70.0);
+        decHi = std::clamp(decHi + 8, decLo + 20, 80.0);
+        yLo = mercatorY(decLo);
+        yHi = mercatorY(decHi);
+    }
     field.cy = (yLo + yHi) / 2;
     space.minAspect = 0.3;
     placePlot(field, halfWidth, (yHi - yLo) / 2, space);
@@ -366,8 +377,10 @@ double defaultMagnitudeLimit(const Field& field) {
 
 // ---------------------------------------------------------------- the drawing
 struct Style {
-    double font;       // base font size
-    double starScale;  // disc radius factor
+    double font;               // base font size
+    double starScale;          // disc radius factor
+    double starLargest = 5.0;       // growth of the brightest disc over the faintest, less where stars crowd
+    double starPerMagnitude = 0.6;  // growth per magnitude
 };
 
 class ChartWriter {
@@ -422,15 +435,16 @@ public:
 
     // A label beside a mark; false when there is no room for it.
     bool label(double x, double y, double radius, const std::string& utf8, double size, const std::string& cls,
-               bool bold = false, const std::string& extra = "") {
+               bool bold = false, const std::string& extra = "", int rings = 1) {
         LabelBox box{};
-        if (!labels_.place(x, y, radius, textWidth(utf8, size, bold), size * 1.25, box)) return false;
+        if (!labels_.place(x, y, radius, textWidth(utf8, size, bold), size * 1.25, box, rings)) return false;
         text(box, cls, utf8, extra);
         return true;
     }
 
     const Field& field() const { return field_; }
     const Style& style() const { return style_; }
+    Style& style() { return style_; }
     std::string& svg() { return svg_; }
 
 private:
@@ -588,8 +602,10 @@ void drawConstellationNames(ChartWriter& w, const SkyData& sky) {
     }
 }
 
+// Disc radius: from 0.6 units at the limit, growing by a step per magnitude
+// chosen for the field so its brightest star gets the largest disc.
 double starRadius(const Style& style, double magnitude, double limit) {
-    return style.starScale * std::clamp(0.6 + 0.5 * (limit - magnitude), 0.6, 7.5);
+    return style.starScale * std::clamp(0.6 + style.starPerMagnitude * (limit - magnitude), 0.6, 0.6 + style.starLargest);
 }
 
 // The discs, faintest first so the bright ones lie on top; each carries its
@@ -613,6 +629,12 @@ std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double 
     std::sort(drawn.begin(), drawn.end(), [](const CatalogueStar& a, const CatalogueStar& b) {
         return a.magnitude != b.magnitude ? a.magnitude < b.magnitude : a.hip < b.hip;
     });
+    // Where stars crowd (a whole sky to magnitude 8) the bright discs shrink to keep the patterns apart.
+    const double spacing = std::sqrt(f.width * f.height / static_cast<double>(std::max<std::size_t>(drawn.size(), 1)));
+    Style& style = w.style();
+    style.starLargest = std::clamp(5.0 * std::sqrt(spacing / 12), 2.5, 5.0);
+    const double range = drawn.empty() ? 6.0 : std::max(1.0, limit - drawn.front().magnitude);
+    style.starPerMagnitude = std::min(0.9, style.starLargest / range);
     std::string& svg = w.svg();
     svg.reserve(svg.size() + drawn.size() * 72);
     svg += "<g class=\"stars\">\n";
@@ -738,8 +760,11 @@ std::vector<PlacedObject> drawDeepSky(ChartWriter& w, const SkyData& sky, double
 void drawDeepSkyNames(ChartWriter& w, const std::vector<PlacedObject>& objects) {
     const double size = w.style().font * 0.8;
     w.svg() += "<g class=\"deep-sky-names\">\n";
+    // A wide field names only the Messier objects; the rest keep their symbols.
+    const bool wide = w.field().widthDegrees() > 40;
     for (const auto& p : objects)
-        w.label(p.x, p.y, std::min(p.r, 8.0), p.object->designation, size, "dso-name", false,
+        if (!wide || p.object->designation.rfind("M", 0) == 0)
+            w.label(p.x, p.y, std::min(p.r, 8.0), p.object->designation, size, "dso-name", false,
                 " data-designation=\"" + xmlEscape(p.object->designation) + "\"");
     w.svg() += "</g>\n";
 }
@@ -841,7 +866,7 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
                    " " + num(y) + " L" + num(x + 2 * r) + " " + num(y) + "\"/></g>\n";
             w.labels().addObstacle({x - 2 * r, y - r, x + 2 * r, y + r});
             w.label(x, y, 2 * r, cp437Text(track.body->name) + " " + request.onText, nameSize, "on-label", true,
-                    " style=\"fill:" + std::string(track.colour) + "\"");
+                    " style=\"fill:" + std::string(track.colour) + "\"", 4);
         }
         for (const auto& name : missing)
             drawing.notes.push_back(name + " is not on the chart on " + request.onText + " (outside its dates or the field)");
@@ -851,7 +876,7 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
         const std::string name = cp437Text(tracks[t].body->name);
         for (const auto& [x, y] : chart[t])
             if (std::isfinite(x) && f.inside(x, y) &&
-                w.label(x, y, tick + 2, name, nameSize, "body-name", true, " style=\"fill:" + std::string(tracks[t].colour) + "\""))
+                w.label(x, y, tick + 2, name, nameSize, "body-name", true, " style=\"fill:" + std::string(tracks[t].colour) + "\"", 2))
                 break;
     }
     // Dates: the first and last record, then halving strides, so whatever fits is spread evenly.
@@ -1118,7 +1143,7 @@ ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& re
 
     const double footY = field.top + field.height + style.font * 2.6;
     drawScaleBar(svg, field, field.left, footY, style.font);
-    if (sky != nullptr) drawMagnitudeKey(svg, style, field.left + field.width, footY, limit);
+    if (sky != nullptr) drawMagnitudeKey(svg, writer.style(), field.left + field.width, footY, limit);
     const std::string credit =
         sky != nullptr ? "Stars: Hipparcos catalogue (ESA 1997). Star names, constellations and deep-sky objects: "
                          "d3-celestial \xC2\xA9 2015 Olaf Frohn, BSD-3-Clause licence."
