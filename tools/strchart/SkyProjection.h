@@ -3,8 +3,8 @@
 // as they do at the eyepiece:
 // - stereographic, centred on the field, for every field up to 180 degrees:
 //   the only conformal azimuthal projection, and unlike the gnomonic one it
-//   stays usable far from the centre; at the 5-degree width of a finder field
-//   the two differ by less than 0.05 % of the scale;
+//   stays usable far from the centre; at the edge of a 5-degree finder field
+//   the two place a star within 0.05 % of each other;
 // - Mercator along the equator for wider fields (a planet's year around the
 //   ecliptic), where no azimuthal projection keeps the edges readable.
 #pragma once

@@ -292,6 +292,8 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
             halfWidth = 2 * std::tan(*request.fovDegrees / 4 * DEGREE_TO_RAD);
             // A chosen field keeps the chart's usual shape; fitted ones follow the tracks.
             halfHeight = halfWidth * std::clamp(fixedCentre || maxX == 0 ? 0.75 : maxY / maxX, space.minAspect, space.maxAspect);
+            // On a page the plot's own shape; the width asked for is the width shown.
+            if (space.height > 0) halfHeight = halfWidth * space.height / space.width;
         } else {
             // A margin around the tracks, and never narrower than half a degree.
             const double least = 0.25 * DEGREE_TO_RAD;
@@ -782,7 +784,7 @@ const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std
 // Labels stay off a track's line as well as its ticks: small boxes every few units along it.
 void keepLineClear(ChartWriter& w, const std::vector<SkyVertex>& points) {
     const Field& f = w.field();
-    constexpr double STEP = 4.0, HALF = 1.5;
+    constexpr double STEP = 4.0, HALF = 2.5;
     for (std::size_t i = 1; i < points.size(); ++i) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (!f.toChart(points[i - 1].ra, points[i - 1].dec, x0, y0) || !f.toChart(points[i].ra, points[i].dec, x1, y1)) continue;
