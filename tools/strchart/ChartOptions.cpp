@@ -59,7 +59,9 @@ bool parseChartDate(const std::string& text, double& julianDay) {
         return false;
     double fraction = 0;
     if (text.size() > 10) {
-        if (text[10] != '.' || !parseNumber("0" + text.substr(10), fraction)) return false;
+        std::string decimals = "0";
+        decimals += text.substr(10);
+        if (text[10] != '.' || !parseNumber(decimals, fraction)) return false;
     }
     static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1000 || month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;

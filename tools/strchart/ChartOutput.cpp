@@ -89,7 +89,10 @@ bool writeReplacing(const std::string& path, const std::string& bytes, std::stri
         return false;
     }
     const std::filesystem::path target(path);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (target.parent_path() / hidden).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
         error = std::strerror(errno);
