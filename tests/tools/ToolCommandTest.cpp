@@ -105,10 +105,15 @@ TEST_F(ToolCommand, StrchartWritesNothingForAFileItCannotChart) {
     damaged[0] = 'X';
     writeFile(path("bad.str"), damaged);
     writeFile(path("empty.str"), strfixture::strFile({}));
+    auto track = strfixture::cometTrack("Halley", 5, 3.0, 0.05, -10.0, 0.5);
+    track[2].decDegrees = std::nan("");
+    writeFile(path("nan.str"), strfixture::strFile(track));
     const struct {
         const char* file;
         const char* message;
-    } cases[] = {{"bad.str", "offset 0: expected magic"}, {"empty.str", "the file holds no positions to chart"}};
+    } cases[] = {{"bad.str", "offset 0: expected magic"},
+                 {"empty.str", "the file holds no positions to chart"},
+                 {"nan.str", "nan.str: record 3 at offset 338: declination is not between -90 and +90 degrees"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Outcome r = run("cd '" + dir_.string() + "' && '" + STRCHART + "' " + c.file + " -o chart.svg");

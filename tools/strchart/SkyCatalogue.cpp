@@ -77,16 +77,29 @@ std::size_t plausible(std::uint32_t count, std::size_t bytes, std::size_t leastE
     return std::min<std::size_t>(count, bytes / leastEntrySize);
 }
 
-bool loadLines(const std::string& path, std::vector<SkyLines>& out) {
+// A file of count entries after its magic: readEntry reads one from the
+// cursor into the entry, false when its bytes make no sense. True when every
+// entry was read and nothing is left over.
+template <typename Entry, typename ReadEntry>
+bool loadEntries(const std::string& path, const char* magic, std::size_t leastEntrySize, std::vector<Entry>& out,
+                 ReadEntry readEntry) {
     std::vector<char> bytes;
     if (!readFile(path, bytes)) return false;
     const std::size_t size = bytes.size();
     Cursor in(std::move(bytes));
-    if (!in.magic("VLLINES1")) return false;
+    if (!in.magic(magic)) return false;
     const std::uint32_t count = in.u32();
-    out.reserve(plausible(count, size, 3));
-    for (std::uint32_t f = 0; f < count && in.ok(); ++f) {
-        SkyLines feature;
+    out.reserve(plausible(count, size, leastEntrySize));
+    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+        Entry entry;
+        if (!readEntry(in, entry)) return false;
+        out.push_back(std::move(entry));
+    }
+    return in.ok() && in.atEnd();
+}
+
+bool loadLines(const std::string& path, std::vector<SkyLines>& out) {
+    return loadEntries(path, "VLLINES1", 3, out, [](Cursor& in, SkyLines& feature) {
         feature.id = in.text();
         const std::uint16_t lines = in.u16();
         for (std::uint16_t l = 0; l < lines && in.ok(); ++l) {
@@ -98,52 +111,34 @@ bool loadLines(const std::string& path, std::vector<SkyLines>& out) {
             }
             feature.lines.push_back(std::move(line));
         }
-        out.push_back(std::move(feature));
-    }
-    return in.ok() && in.atEnd();
+        return true;
+    });
 }
 
 bool loadNames(const std::string& path, std::vector<StarName>& out) {
-    std::vector<char> bytes;
-    if (!readFile(path, bytes)) return false;
-    const std::size_t size = bytes.size();
-    Cursor in(std::move(bytes));
-    if (!in.magic("VLNAMES1")) return false;
-    const std::uint32_t count = in.u32();
-    out.reserve(plausible(count, size, 8));
-    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
-        StarName name;
+    const bool read = loadEntries(path, "VLNAMES1", 8, out, [](Cursor& in, StarName& name) {
         name.hip = in.i32();
         name.proper = in.text();
         name.bayer = in.text();
         name.flamsteed = in.text();
         name.constellation = in.text();
-        out.push_back(std::move(name));
-    }
+        return true;
+    });
     // Lookups search by number.
     for (std::size_t i = 1; i < out.size(); ++i)
         if (out[i - 1].hip >= out[i].hip) return false;
-    return in.ok() && in.atEnd();
+    return read;
 }
 
 bool loadConstellations(const std::string& path, std::vector<ConstellationName>& out) {
-    std::vector<char> bytes;
-    if (!readFile(path, bytes)) return false;
-    const std::size_t size = bytes.size();
-    Cursor in(std::move(bytes));
-    if (!in.magic("VLCONST1")) return false;
-    const std::uint32_t count = in.u32();
-    out.reserve(plausible(count, size, 11));
-    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
-        ConstellationName c;
+    return loadEntries(path, "VLCONST1", 11, out, [](Cursor& in, ConstellationName& c) {
         c.abbreviation = in.text();
         c.name = in.text();
         c.rank = in.u8();
         c.ra = in.degrees();
         c.dec = in.degrees();
-        out.push_back(std::move(c));
-    }
-    return in.ok() && in.atEnd();
+        return true;
+    });
 }
 
 // The catalogue's object types, in the order the build tool numbers them.
@@ -156,15 +151,7 @@ constexpr DeepSkyKind KIND_OF_TYPE[] = {
     DeepSkyKind::PlanetaryNebula, DeepSkyKind::Remnant,         DeepSkyKind::Asterism};  // pn snr pos
 
 bool loadDeepSky(const std::string& path, std::vector<DeepSkyObject>& out) {
-    std::vector<char> bytes;
-    if (!readFile(path, bytes)) return false;
-    const std::size_t size = bytes.size();
-    Cursor in(std::move(bytes));
-    if (!in.magic("VLDSOS01")) return false;
-    const std::uint32_t count = in.u32();
-    out.reserve(plausible(count, size, 15));
-    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
-        DeepSkyObject o;
+    return loadEntries(path, "VLDSOS01", 15, out, [](Cursor& in, DeepSkyObject& o) {
         o.ra = in.degrees();
         o.dec = in.degrees();
         o.magnitude = static_cast<float>(in.i16()) / 100.0f;
@@ -174,9 +161,8 @@ bool loadDeepSky(const std::string& path, std::vector<DeepSkyObject>& out) {
         o.kind = KIND_OF_TYPE[type];
         o.designation = in.text();
         o.name = in.text();
-        out.push_back(std::move(o));
-    }
-    return in.ok() && in.atEnd();
+        return true;
+    });
 }
 
 }  // namespace
