@@ -18,7 +18,9 @@ namespace {
 using namespace toolrun;
 
 const std::string VELORBIS = VELORBIS_BINARY_DIR "/velorbis";
-const std::string DATA = "VELORBIS_DATA='" VELORBIS_SOURCE_DIR "/data' ";
+// The sky files of the checkout; and, for the sanitizer build, fontconfig's caches are not reported as leaks.
+const std::string DATA = "VELORBIS_DATA='" VELORBIS_SOURCE_DIR "/data' LSAN_OPTIONS='suppressions=" VELORBIS_SOURCE_DIR
+                         "/tests/tools/fontconfig.supp' ";
 const char* const HALLEY =
     "0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley";
 

@@ -35,6 +35,12 @@ public:
         at_ += size;
         return value;
     }
+    void skip(std::size_t size) {
+        if (!ok_ || bytes_.size() - at_ < size)
+            ok_ = false;
+        else
+            at_ += size;
+    }
     std::uint8_t u8() { return static_cast<std::uint8_t>(unsignedOf(1)); }
     std::uint16_t u16() { return static_cast<std::uint16_t>(unsignedOf(2)); }
     std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
@@ -246,7 +252,7 @@ void StarCatalogue::readCells(std::size_t band, std::size_t firstCell, std::size
             star.colour = colour == NO_COLOUR ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(colour) / 1000.0f;
             // Brightest first within a cell: the rest of the cell is fainter still.
             if (star.magnitude > magLimit) {
-                for (++s; s < cellStart_[cell + 1]; ++s) in.unsignedOf(STAR_RECORD_SIZE);
+                in.skip((cellStart_[cell + 1] - s - 1) * STAR_RECORD_SIZE);
                 break;
             }
             out.push_back(star);
