@@ -13,7 +13,6 @@ namespace strtools {
 namespace {
 
 constexpr double MICRO = 1e-6;
-constexpr std::int64_t FULL_CIRCLE_MICRO = 360'000'000;
 constexpr std::int64_t BAND_MICRO = 3'000'000;
 constexpr std::size_t STAR_RECORD_SIZE = 16;
 constexpr std::int16_t NO_COLOUR = -32768;
