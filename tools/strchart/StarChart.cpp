@@ -1,6 +1,7 @@
 #include "tools/strchart/StarChart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -80,6 +81,50 @@ std::string fieldText(const Field& f) {
     const double w = f.widthDegrees(), h = f.heightDegrees();
     std::snprintf(text, sizeof text, w >= 10 ? "%.0f\xC2\xB0 \xC3\x97 %.0f\xC2\xB0" : "%.1f\xC2\xB0 \xC3\x97 %.1f\xC2\xB0", w, h);
     return text;
+}
+
+// N up and E to the left, in the top left corner, kept clear of labels.
+void drawCompass(ChartWriter& writer) {
+    const Field& field = writer.field();
+    const Style& style = writer.style();
+    std::string& svg = writer.svg();
+    const double x = field.left + style.font * 3.2, y = field.top + style.font * 1.0, l = style.font * 2.2;
+    svg += "<g class=\"compass\"><path d=\"M" + num(x) + " " + num(y + l) + " L" + num(x) + " " + num(y) + " M" + num(x) + " " +
+           num(y + l) + " L" + num(x - l) + " " + num(y + l) + "\"/><text x=\"" + num(x - style.font * 0.35) + "\" y=\"" +
+           num(y - 2) + "\">N</text><text x=\"" + num(x - l - style.font * 1.0) + "\" y=\"" + num(y + l + style.font * 0.35) +
+           "\">E</text></g>\n";
+    writer.labels().addObstacle({x - l - style.font * 1.2, y - style.font * 1.2, x + style.font, y + l + style.font * 0.8});
+}
+
+// The bodies (the first four by name), their dates, the field, the limit and
+// the projection, from baseline titleTop down.
+void drawTitleBlock(std::string& svg, const Field& field, const Style& style, const StrContents& contents,
+                    const std::vector<Track>& tracks, const ChartRequest& request, double limit, double titleTop) {
+    std::string names, firstDate, lastDate;
+    double firstJd = INFINITY, lastJd = -INFINITY;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (i < 4) names += (i ? ", " : "") + cp437Text(tracks[i].body->name);
+        for (const std::size_t r : tracks[i].body->records) {
+            const double jd = recordJulianDay(contents.records[r]);
+            const std::string date = dateText(splitLabel(contents.records[r].label), true);
+            if (jd < firstJd) firstJd = jd, firstDate = date;
+            if (jd > lastJd) lastJd = jd, lastDate = date;
+        }
+    }
+    if (tracks.size() > 4) names += " and " + std::to_string(tracks.size() - 4) + " more";
+    if (tracks.empty()) names = "no positions";
+    svg += "<text class=\"title\" x=\"" + num(field.left) + "\" y=\"" + num(titleTop) + "\">" + xmlEscape(names) + "</text>\n";
+    std::string subtitle = firstDate.empty() ? std::string() : firstDate + " \xE2\x80\x93 " + lastDate + "  \xC2\xB7  ";
+    const double centreRaHours = field.projection.centreRa / 15;
+    char centreText[64];
+    std::snprintf(centreText, sizeof centreText, "%dh%02dm", static_cast<int>(centreRaHours),
+                  static_cast<int>(std::fmod(centreRaHours * 60, 60)));
+    subtitle += "field " + fieldText(field) + "  \xC2\xB7  stars to magnitude " + num(limit) + "  \xC2\xB7  " +
+                (field.mercator() ? std::string("Mercator band (conformal)")
+                                  : "stereographic, centre " + std::string(centreText) + " " + decText(std::round(field.projection.centreDec * 60) / 60)) +
+                "  \xC2\xB7  J2000.0  \xC2\xB7  " + asciiOnly(request.title);
+    svg += "<text class=\"subtitle\" x=\"" + num(field.left) + "\" y=\"" + num(titleTop + style.font * 1.6) + "\">" +
+           xmlEscape(subtitle) + "</text>\n";
 }
 
 }  // namespace
@@ -170,15 +215,7 @@ ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& re
         objects = drawDeepSky(writer, *sky, limit);
         drawn = drawStars(writer, *sky, limit);
     }
-    // The compass in the top left corner, kept clear of labels.
-    {
-        const double x = field.left + style.font * 3.2, y = field.top + style.font * 1.0, l = style.font * 2.2;
-        svg += "<g class=\"compass\"><path d=\"M" + num(x) + " " + num(y + l) + " L" + num(x) + " " + num(y) + " M" + num(x) +
-               " " + num(y + l) + " L" + num(x - l) + " " + num(y + l) + "\"/><text x=\"" + num(x - style.font * 0.35) +
-               "\" y=\"" + num(y - 2) + "\">N</text><text x=\"" + num(x - l - style.font * 1.0) + "\" y=\"" +
-               num(y + l + style.font * 0.35) + "\">E</text></g>\n";
-        writer.labels().addObstacle({x - l - style.font * 1.2, y - style.font * 1.2, x + style.font, y + l + style.font * 0.8});
-    }
+    drawCompass(writer);
     drawTracks(writer, contents, tracks, request, drawing);
     if (sky != nullptr) {
         drawStarNames(writer, *sky, drawn, limit);
@@ -192,33 +229,7 @@ ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& re
            "\" data-plane-centre=\"" + std::to_string(field.cx) + " " + std::to_string(field.cy) + "\" data-mag-limit=\"" +
            num(limit) + "\"/>\n";
 
-    // Title block: the bodies, their dates, the field and the catalogue's credit.
-    std::string names, firstDate, lastDate;
-    double firstJd = INFINITY, lastJd = -INFINITY;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (i < 4) names += (i ? ", " : "") + cp437Text(tracks[i].body->name);
-        for (const std::size_t r : tracks[i].body->records) {
-            const double jd = recordJulianDay(contents.records[r]);
-            const std::string date = dateText(splitLabel(contents.records[r].label), true);
-            if (jd < firstJd) firstJd = jd, firstDate = date;
-            if (jd > lastJd) lastJd = jd, lastDate = date;
-        }
-    }
-    if (tracks.size() > 4) names += " and " + std::to_string(tracks.size() - 4) + " more";
-    if (tracks.empty()) names = "no positions";
-    const double titleTop = (page ? PAGE_MARGIN : 10) + style.font * 1.5;
-    svg += "<text class=\"title\" x=\"" + num(field.left) + "\" y=\"" + num(titleTop) + "\">" + xmlEscape(names) + "</text>\n";
-    std::string subtitle = firstDate.empty() ? std::string() : firstDate + " \xE2\x80\x93 " + lastDate + "  \xC2\xB7  ";
-    const double centreRaHours = field.projection.centreRa / 15;
-    char centreText[64];
-    std::snprintf(centreText, sizeof centreText, "%dh%02dm", static_cast<int>(centreRaHours),
-                  static_cast<int>(std::fmod(centreRaHours * 60, 60)));
-    subtitle += "field " + fieldText(field) + "  \xC2\xB7  stars to magnitude " + num(limit) + "  \xC2\xB7  " +
-                (field.mercator() ? std::string("Mercator band (conformal)")
-                                  : "stereographic, centre " + std::string(centreText) + " " + decText(std::round(field.projection.centreDec * 60) / 60)) +
-                "  \xC2\xB7  J2000.0  \xC2\xB7  " + asciiOnly(request.title);
-    svg += "<text class=\"subtitle\" x=\"" + num(field.left) + "\" y=\"" + num(titleTop + style.font * 1.6) + "\">" +
-           xmlEscape(subtitle) + "</text>\n";
+    drawTitleBlock(svg, field, style, contents, tracks, request, limit, (page ? PAGE_MARGIN : 10) + style.font * 1.5);
 
     const double footY = field.top + field.height + style.font * 2.6;
     drawScaleBar(svg, field, field.left, footY, style.font);
