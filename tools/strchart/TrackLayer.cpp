@@ -46,27 +46,14 @@ void keepLineClear(ChartWriter& w, const std::vector<SkyVertex>& points) {
     }
 }
 
-}  // namespace
+using ChartPoints = std::vector<std::vector<std::pair<double, double>>>;  // per track, per record; NaN off the projection
 
-const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std::int16_t>& codesUsed) {
-    for (const auto& entry : BODY_COLOURS)
-        if (entry.code == body.objectCode &&
-            std::find(codesUsed.begin(), codesUsed.end(), body.objectCode) == codesUsed.end()) {
-            codesUsed.push_back(body.objectCode);
-            return entry.colour;
-        }
-    return PALETTE[index % PALETTE.size()];
-}
-
-// Each body's path, a tick across it at every record (carrying the record's
-// number and date), then its name, the --on marks and the dates, in that
-// order of importance for the room left.
-void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartRequest& request,
-                ChartDrawing& drawing) {
+// Each body's line through its records and a tick across it at every record
+// (carrying the record's number and date); ticks and lines keep labels off.
+ChartPoints drawTrackLines(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, double tick) {
     const Field& f = w.field();
     std::string& svg = w.svg();
-    const double tick = 4.0 * w.style().starScale;
-    std::vector<std::vector<std::pair<double, double>>> chart(tracks.size());
+    ChartPoints chart(tracks.size());
     svg += "<g class=\"tracks\" clip-path=\"url(#plot)\">\n";
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const Track& track = tracks[t];
@@ -105,32 +92,40 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
     }
     svg += "</g>\n";
 
-    const double nameSize = w.style().font * 1.1, dateSize = w.style().font * 0.82;
-    svg += "<g class=\"track-labels\">\n";
-    // The --on marks first: they are what the observer came for.
-    if (request.onJulianDay) {
-        std::vector<std::string> missing;
-        for (const Track& track : tracks) {
-            double ra = 0, dec = 0, x = 0, y = 0;
-            if (!positionOn(contents, *track.body, *request.onJulianDay, ra, dec) || !f.toChart(ra, dec, x, y) ||
-                !f.inside(x, y)) {
-                missing.push_back(cp437Text(track.body->name));
-                continue;
-            }
-            const double r = 6.5 * w.style().starScale;
-            svg += "<g class=\"on-mark\" data-name=\"" + xmlEscape(cp437Text(track.body->name)) + "\" data-date=\"" +
-                   xmlEscape(request.onText) + "\" data-ra=\"" + std::to_string(ra) + "\" data-dec=\"" + std::to_string(dec) +
-                   "\" stroke=\"" + track.colour + "\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) +
-                   "\"/><path d=\"M" + num(x - 2 * r) + " " + num(y) + " L" + num(x - r) + " " + num(y) + " M" + num(x + r) +
-                   " " + num(y) + " L" + num(x + 2 * r) + " " + num(y) + "\"/></g>\n";
-            w.labels().addObstacle({x - 2 * r, y - r, x + 2 * r, y + r});
-            w.label(x, y, 2 * r, cp437Text(track.body->name) + " " + request.onText, nameSize, "on-label", true,
-                    " style=\"fill:" + std::string(track.colour) + "\"", 4);
+    return chart;
+}
+
+// A ringed mark where each body is on the --on date, with its name and the
+// date; the bodies that have none are named in the drawing's notes.
+void drawOnMarks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartRequest& request,
+                 double nameSize, ChartDrawing& drawing) {
+    const Field& f = w.field();
+    std::string& svg = w.svg();
+    std::vector<std::string> missing;
+    for (const Track& track : tracks) {
+        double ra = 0, dec = 0, x = 0, y = 0;
+        if (!positionOn(contents, *track.body, *request.onJulianDay, ra, dec) || !f.toChart(ra, dec, x, y) ||
+            !f.inside(x, y)) {
+            missing.push_back(cp437Text(track.body->name));
+            continue;
         }
-        for (const auto& name : missing)
-            drawing.notes.push_back(name + " is not on the chart on " + request.onText + " (outside its dates or the field)");
+        const double r = 6.5 * w.style().starScale;
+        svg += "<g class=\"on-mark\" data-name=\"" + xmlEscape(cp437Text(track.body->name)) + "\" data-date=\"" +
+               xmlEscape(request.onText) + "\" data-ra=\"" + std::to_string(ra) + "\" data-dec=\"" + std::to_string(dec) +
+               "\" stroke=\"" + track.colour + "\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) +
+               "\"/><path d=\"M" + num(x - 2 * r) + " " + num(y) + " L" + num(x - r) + " " + num(y) + " M" + num(x + r) +
+               " " + num(y) + " L" + num(x + 2 * r) + " " + num(y) + "\"/></g>\n";
+        w.labels().addObstacle({x - 2 * r, y - r, x + 2 * r, y + r});
+        w.label(x, y, 2 * r, cp437Text(track.body->name) + " " + request.onText, nameSize, "on-label", true,
+                " style=\"fill:" + std::string(track.colour) + "\"", 4);
     }
-    // Each body's name beside its first record on the chart, else further along.
+    for (const auto& name : missing)
+        drawing.notes.push_back(name + " is not on the chart on " + request.onText + " (outside its dates or the field)");
+}
+
+// Each body's name beside its first record on the chart, else further along.
+void drawBodyNames(ChartWriter& w, const std::vector<Track>& tracks, const ChartPoints& chart, double tick, double nameSize) {
+    const Field& f = w.field();
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const std::string name = cp437Text(tracks[t].body->name);
         for (const auto& [x, y] : chart[t])
@@ -138,7 +133,13 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
                 w.label(x, y, tick + 2, name, nameSize, "body-name", true, " style=\"fill:" + std::string(tracks[t].colour) + "\"", 2))
                 break;
     }
-    // Dates: the first and last record, then halving strides, so whatever fits is spread evenly.
+}
+
+// Dates: the first and last record, then halving strides, so whatever fits
+// is spread evenly; or every Nth record when asked.
+void drawDates(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartPoints& chart,
+               const ChartRequest& request, double tick, double dateSize) {
+    const Field& f = w.field();
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const auto& body = *tracks[t].body;
         const std::size_t n = body.records.size();
@@ -178,7 +179,32 @@ void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<T
                    " data-record=\"" + std::to_string(body.records[i] + 1) + "\" style=\"fill:" + tracks[t].colour + "\"");
         }
     }
-    svg += "</g>\n";
+}
+
+}  // namespace
+
+const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std::int16_t>& codesUsed) {
+    for (const auto& entry : BODY_COLOURS)
+        if (entry.code == body.objectCode &&
+            std::find(codesUsed.begin(), codesUsed.end(), body.objectCode) == codesUsed.end()) {
+            codesUsed.push_back(body.objectCode);
+            return entry.colour;
+        }
+    return PALETTE[index % PALETTE.size()];
+}
+
+// The tracks, then in order of importance for the room left: the --on marks,
+// the bodies' names, the dates.
+void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartRequest& request,
+                ChartDrawing& drawing) {
+    const double tick = 4.0 * w.style().starScale;
+    const double nameSize = w.style().font * 1.1, dateSize = w.style().font * 0.82;
+    const ChartPoints chart = drawTrackLines(w, contents, tracks, tick);
+    w.svg() += "<g class=\"track-labels\">\n";
+    if (request.onJulianDay) drawOnMarks(w, contents, tracks, request, nameSize, drawing);
+    drawBodyNames(w, tracks, chart, tick, nameSize);
+    drawDates(w, contents, tracks, chart, request, tick, dateSize);
+    w.svg() += "</g>\n";
 }
 
 }  // namespace strtools::chart
