@@ -3,6 +3,7 @@
 // stereographic projection by rotating unit vectors, and the labels' boxes.
 #pragma once
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,16 +110,48 @@ struct Box {
     std::string text;
 };
 
-inline std::size_t characters(const std::string& utf8) {
-    std::size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
+// The font size (px), weight and slant the chart's style sheet gives a class of text.
+struct TextFont {
+    double size = 0;
+    bool bold = false, italic = false;
+};
+inline TextFont fontOf(const svgtree::Document& doc, const std::string& cls) {
+    TextFont font;
+    const auto styles = doc.root->all("style");
+    if (styles.empty()) return font;
+    const std::string& css = styles[0]->text;
+    const std::size_t rule = css.find("." + cls + " {");
+    if (rule == std::string::npos) return font;
+    const std::string body = css.substr(rule, css.find('}', rule) - rule);
+    const std::size_t size = body.find("font-size: ");
+    if (size != std::string::npos) font.size = std::stod(body.substr(size + 11));
+    font.bold = body.find("font-weight: bold") != std::string::npos;
+    font.italic = body.find("font-style: italic") != std::string::npos;
+    return font;
+}
+
+// The advance of text in DejaVu Sans as cairo sets it, unhinted.
+inline double measuredWidth(const std::string& text, const TextFont& font) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_select_font_face(cr, "DejaVu Sans", font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, font.size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_font_options_destroy(options);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
 }
 
 // Every text with a box (dates, names, designations). Each box must begin at
-// its text, hold its baseline and be wide enough for its characters (half an
-// em each at least), so that boxes apart mean texts apart.
-inline std::vector<Box> labelBoxes(const svgtree::Document& doc, double fontSizeAtLeast) {
+// its text, hold its baseline and its font's height, and be as wide as the
+// text is when set in the chart's font, so that boxes apart mean texts apart.
+inline std::vector<Box> labelBoxes(const svgtree::Document& doc) {
     std::vector<Box> boxes;
     for (const auto* text : doc.root->all("text")) {
         const std::string box = text->attribute("data-box");
@@ -126,11 +159,13 @@ inline std::vector<Box> labelBoxes(const svgtree::Document& doc, double fontSize
         Box b{};
         std::istringstream(box) >> b.left >> b.top >> b.right >> b.bottom;
         b.text = text->text;
+        const TextFont font = fontOf(doc, text->attribute("class"));
+        EXPECT_GT(font.size, 4.0) << text->attribute("class");
         const double x = std::stod(text->attribute("x")), y = std::stod(text->attribute("y"));
         EXPECT_NEAR(x, b.left, 0.11) << b.text;
-        EXPECT_TRUE(y > b.top && y <= b.bottom + 0.11) << b.text;
-        EXPECT_GE(b.right - b.left, 0.5 * fontSizeAtLeast * static_cast<double>(characters(b.text)) - 0.2) << b.text;
-        EXPECT_GE(b.bottom - b.top, fontSizeAtLeast) << b.text;
+        EXPECT_GE(y - b.top, 0.93 * font.size - 0.11) << b.text;     // DejaVu's ascent
+        EXPECT_GE(b.bottom - y, 0.24 * font.size - 0.11) << b.text;  // and descent
+        EXPECT_GE(b.right - b.left, measuredWidth(b.text, font) - 0.11) << b.text;
         boxes.push_back(b);
     }
     return boxes;

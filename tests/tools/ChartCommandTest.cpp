@@ -88,7 +88,7 @@ TEST_F(ChartCommand, RunFilesChartWithEveryRecordAndNoTwoLabelsOverlapping) {
         }
         EXPECT_GT(doc.root->all("text", "date").size(), c.bodies);
         EXPECT_GT(doc.root->all("text", "star-name").size(), 5u);
-        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc, std::string(c.options).find("--page") != std::string::npos ? 5.5 : 8));
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
     // The comet does cross 0h between two records.
     const auto comet = contentsOf("halley.str");

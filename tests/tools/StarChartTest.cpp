@@ -231,7 +231,7 @@ TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
         if (c.every) {
             for (const auto* d : dates) EXPECT_EQ((std::stoi(d->attribute("data-record")) - 1) % 10, 0);
         }
-        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc, 8));
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
 }
 
@@ -273,7 +273,7 @@ TEST(FinderChart, NamesBrightStarsAndDeepSkyObjectsWithoutCoveringEachOther) {
         return g->attribute("data-designation") == "M42" && g->attribute("data-kind") == "nebula";
     }));
     EXPECT_FALSE(doc.root->all("path").empty());
-    chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc, 8));
+    chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
 }
 
 TEST(FinderChart, WithoutTheSkyFilesDrawsTheTracksAndSaysSo) {

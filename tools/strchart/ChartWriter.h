@@ -12,10 +12,6 @@
 
 namespace strtools::chart {
 
-// Average advance of a character of DejaVu Sans (the sans-serif of a Debian
-// machine), in ems; bold is wider. Generous, so that estimated boxes hold the text.
-inline constexpr double CHARACTER_EM = 0.62;
-inline constexpr double BOLD_CHARACTER_EM = 0.7;
 
 struct Style {
     double font;               // base font size
@@ -71,7 +67,8 @@ public:
     }
 
     double textWidth(const std::string& utf8, double size, bool bold = false) const {
-        return static_cast<double>(characterCount(utf8)) * size * (bold ? BOLD_CHARACTER_EM : CHARACTER_EM);
+        // A little more than the font's advances: a renderer that hints may round each glyph up to a whole pixel.
+        return chart::textWidth(utf8, size, bold) * 1.02 + 0.45 * static_cast<double>(characterCount(utf8));
     }
 
     // A label beside a mark; false when there is no room for it.

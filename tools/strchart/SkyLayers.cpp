@@ -323,7 +323,7 @@ void drawMagnitudeKey(std::string& svg, const Style& style, double right, double
     for (double m = std::floor(limit); m >= std::min(0.0, limit - 6) && m >= limit - 12; m -= (limit > 8 ? 2 : 1)) {
         const double r = starRadius(style, m, limit);
         std::string label = num(m);
-        x -= static_cast<double>(label.size()) * style.font * 0.8 * CHARACTER_EM + 2 * r + 12;
+        x -= textWidth(label, style.font * 0.85, false) + 2 * r + 12;
         key += "<circle cx=\"" + num(x + r) + "\" cy=\"" + num(y - style.font * 0.3) + "\" r=\"" + num(r) + "\"/>";
         key += "<text x=\"" + num(x + 2 * r + 3) + "\" y=\"" + num(y) + "\">" + label + "</text>";
     }
