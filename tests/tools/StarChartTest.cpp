@@ -201,10 +201,15 @@ TEST(FinderChart, EachBodyHasItsTrackATickPerRecordAndItsName) {
     for (const auto* t : doc.root->all("text", "body-name")) names.insert(t->text);
     EXPECT_EQ(names, (std::multiset<std::string>{"Halley", "Mars", "Mars"}));
 
-    // --body keeps one track, in any case of its name.
+    // --body keeps one track, in any case of its name; --centre may name another, which is then not drawn.
     ChartRequest only;
     only.bodyName = "HALLEY";
     EXPECT_EQ(chartOf(positions, only).root->all("g", "body").size(), 1u);
+    only.centreBody = "mars";
+    const auto centred = chartOf(positions, only);
+    EXPECT_EQ(centred.root->all("g", "body").size(), 1u);
+    const auto frame = chartchecks::frameOf(centred);
+    EXPECT_LT(chartchecks::separation(frame.centreRa, frame.centreDec, 4.3 * 15, 11.5), 1.0);
 }
 
 TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {

@@ -148,24 +148,23 @@ std::string unchartableRecord(const StrContents& contents) {
 ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& request, const SkyData* sky) {
     ChartDrawing drawing;
     const std::vector<BodyTrack> bodies = groupIntoBodies(contents);
-    std::vector<Track> tracks;
+    std::vector<Track> allTracks, tracks;
     std::vector<std::int16_t> codesUsed;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        const char* colour = bodyColour(bodies[i], i, codesUsed);
-        if (!request.bodyName.empty() && !sameName(cp437Text(bodies[i].name), request.bodyName)) continue;
-        Track track{&bodies[i], {}, colour};
+        Track track{&bodies[i], {}, bodyColour(bodies[i], i, codesUsed)};
         for (const std::size_t r : bodies[i].records) {
             double ra = std::fmod(rightAscensionHours(contents.records[r]) * 15, 360.0);
             if (ra < 0) ra += 360;
             track.points.push_back({ra, declinationDegrees(contents.records[r])});
         }
-        tracks.push_back(std::move(track));
+        if (request.bodyName.empty() || sameName(cp437Text(bodies[i].name), request.bodyName)) tracks.push_back(track);
+        allTracks.push_back(std::move(track));
     }
 
-    // What the field is fitted to, and about which centre.
+    // What the field is fitted to (the tracks drawn, or the body to centre on, drawn or not), and about which centre.
     std::vector<SkyVertex> fitPoints;
     std::optional<SkyVertex> centre = request.centre;
-    for (const Track& t : tracks)
+    for (const Track& t : request.centreBody.empty() ? tracks : allTracks)
         if (request.centreBody.empty() || sameName(cp437Text(t.body->name), request.centreBody)) {
             fitPoints.insert(fitPoints.end(), t.points.begin(), t.points.end());
             if (!request.centreBody.empty() && request.centreJulianDay) {
