@@ -56,8 +56,10 @@ inline const std::vector<Star>& catalogue() {
 // Stereographic projection by rotation: the unit vector of the direction in
 // the frame of the centre (east, north, out), then x = 2 e / (1 + o).
 inline bool stereographic(double ra0, double dec0, double ra, double dec, double& x, double& y) {
-    const double u[3] = {std::cos(dec * DEG) * std::cos(ra * DEG), std::cos(dec * DEG) * std::sin(ra * DEG), std::sin(dec * DEG)};
-    const double out[3] = {std::cos(dec0 * DEG) * std::cos(ra0 * DEG), std::cos(dec0 * DEG) * std::sin(ra0 * DEG), std::sin(dec0 * DEG)};
+    const double u[3] = {std::cos(dec * DEG) * std::cos(ra * DEG), std::cos(dec * DEG) * std::sin(ra * DEG),
+                         std::sin(dec * DEG)};
+    const double out[3] = {std::cos(dec0 * DEG) * std::cos(ra0 * DEG), std::cos(dec0 * DEG) * std::sin(ra0 * DEG),
+                           std::sin(dec0 * DEG)};
     const double east[3] = {-std::sin(ra0 * DEG), std::cos(ra0 * DEG), 0};
     const double north[3] = {out[1] * east[2] - out[2] * east[1], out[2] * east[0] - out[0] * east[2],
                              out[0] * east[1] - out[1] * east[0]};
@@ -70,9 +72,11 @@ inline bool stereographic(double ra0, double dec0, double ra, double dec, double
 }
 
 inline double separation(double ra1, double dec1, double ra2, double dec2) {
-    const double c = std::sin(dec1 * DEG) * std::sin(dec2 * DEG) + std::cos(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra1 - ra2) * DEG);
+    const double c = std::sin(dec1 * DEG) * std::sin(dec2 * DEG) +
+                     std::cos(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra1 - ra2) * DEG);
     const double s = std::hypot(std::cos(dec2 * DEG) * std::sin((ra2 - ra1) * DEG),
-                                std::cos(dec1 * DEG) * std::sin(dec2 * DEG) - std::sin(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra2 - ra1) * DEG));
+                                std::cos(dec1 * DEG) * std::sin(dec2 * DEG) -
+                                    std::sin(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra2 - ra1) * DEG));
     return std::atan2(s, c) / DEG;
 }
 
@@ -97,9 +101,16 @@ inline Frame frameOf(const svgtree::Document& doc) {
     EXPECT_EQ(frames.size(), 1u);
     if (frames.empty()) return {};
     const auto* f = frames[0];
-    Frame frame{std::stod(f->attribute("x")), std::stod(f->attribute("y")), std::stod(f->attribute("width")),
-                std::stod(f->attribute("height")), f->attribute("data-projection"), std::stod(f->attribute("data-centre-ra")),
-                std::stod(f->attribute("data-centre-dec")), std::stod(f->attribute("data-scale")), 0, 0,
+    Frame frame{std::stod(f->attribute("x")),
+                std::stod(f->attribute("y")),
+                std::stod(f->attribute("width")),
+                std::stod(f->attribute("height")),
+                f->attribute("data-projection"),
+                std::stod(f->attribute("data-centre-ra")),
+                std::stod(f->attribute("data-centre-dec")),
+                std::stod(f->attribute("data-scale")),
+                0,
+                0,
                 std::stod(f->attribute("data-mag-limit"))};
     std::istringstream(f->attribute("data-plane-centre")) >> frame.planeX >> frame.planeY;
     return frame;
@@ -177,7 +188,8 @@ inline void expectNoTwoOverlap(const std::vector<Box>& boxes) {
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
             const Box &a = boxes[i], &b = boxes[j];
             // A tenth of a unit is the rounding of the written numbers.
-            if (a.left < b.right - 0.11 && b.left < a.right - 0.11 && a.top < b.bottom - 0.11 && b.top < a.bottom - 0.11) {
+            if (a.left < b.right - 0.11 && b.left < a.right - 0.11 && a.top < b.bottom - 0.11 &&
+                b.top < a.bottom - 0.11) {
                 ADD_FAILURE() << "\"" << a.text << "\" overlaps \"" << b.text << "\"";
                 if (++overlaps > 10) return;
             }

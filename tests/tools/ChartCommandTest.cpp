@@ -94,7 +94,8 @@ TEST_F(ChartCommand, RunFilesChartWithEveryRecordAndNoTwoLabelsOverlapping) {
     const auto comet = contentsOf("halley.str");
     bool crosses = false;
     for (std::size_t i = 1; i < comet.records.size(); ++i)
-        crosses = crosses || std::fabs(comet.records[i].rightAscensionMinutes - comet.records[i - 1].rightAscensionMinutes) > 720;
+        crosses = crosses ||
+                  std::fabs(comet.records[i].rightAscensionMinutes - comet.records[i - 1].rightAscensionMinutes) > 720;
     EXPECT_TRUE(crosses);
 }
 
@@ -128,9 +129,11 @@ TEST_F(ChartCommand, MakesTheThreeFormatsFromOneDrawing) {
 }
 
 TEST_F(ChartCommand, WithoutSkyFilesSaysSoAndStillDrawsTheTracks) {
-    const Outcome r = run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg");
+    const Outcome r =
+        run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("strchart: no sky-stars.bin in the working directory, /nonexistent/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("strchart: no sky-stars.bin in the working directory, /nonexistent/"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("the chart shows the tracks without stars"), std::string::npos);
     const auto doc = svgtree::parse(slurp(path("chart.svg")));
     EXPECT_EQ(doc.root->all("line", "tick").size(), 60u);

@@ -32,7 +32,8 @@ void keepLineClear(ChartWriter& w, const std::vector<SkyVertex>& points) {
     constexpr double STEP = 4.0, HALF = 2.5;
     for (std::size_t i = 1; i < points.size(); ++i) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!f.toChart(points[i - 1].ra, points[i - 1].dec, x0, y0) || !f.toChart(points[i].ra, points[i].dec, x1, y1)) continue;
+        if (!f.toChart(points[i - 1].ra, points[i - 1].dec, x0, y0) || !f.toChart(points[i].ra, points[i].dec, x1, y1))
+            continue;
         const double length = std::hypot(x1 - x0, y1 - y0);
         if (length > std::max(f.width, f.height) / 2) continue;  // cut at a band's edge
         if (std::max(x0, x1) < f.left || std::min(x0, x1) > f.left + f.width || std::max(y0, y1) < f.top ||
@@ -46,7 +47,8 @@ void keepLineClear(ChartWriter& w, const std::vector<SkyVertex>& points) {
     }
 }
 
-using ChartPoints = std::vector<std::vector<std::pair<double, double>>>;  // per track, per record; NaN off the projection
+using ChartPoints =
+    std::vector<std::vector<std::pair<double, double>>>;  // per track, per record; NaN off the projection
 
 // Each body's line through its records and a tick across it at every record
 // (carrying the record's number and date); ticks and lines keep labels off.
@@ -84,8 +86,8 @@ ChartPoints drawTrackLines(ChartWriter& w, const StrContents& contents, const st
             const std::size_t record = track.body->records[i];
             const LabelParts parts = splitLabel(contents.records[record].label);
             svg += "<line class=\"tick\" data-record=\"" + std::to_string(record + 1) + "\" data-date=\"" +
-                   xmlEscape(dateText(parts, true)) + "\" x1=\"" + num(x - dx * tick) + "\" y1=\"" + num(y - dy * tick) +
-                   "\" x2=\"" + num(x + dx * tick) + "\" y2=\"" + num(y + dy * tick) + "\"/>\n";
+                   xmlEscape(dateText(parts, true)) + "\" x1=\"" + num(x - dx * tick) + "\" y1=\"" +
+                   num(y - dy * tick) + "\" x2=\"" + num(x + dx * tick) + "\" y2=\"" + num(y + dy * tick) + "\"/>\n";
             w.labels().addObstacle({x - tick, y - tick, x + tick, y + tick});
         }
         svg += "</g>\n";
@@ -97,8 +99,8 @@ ChartPoints drawTrackLines(ChartWriter& w, const StrContents& contents, const st
 
 // A ringed mark where each body is on the --on date, with its name and the
 // date; the bodies that have none are named in the drawing's notes.
-void drawOnMarks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartRequest& request,
-                 double nameSize, ChartDrawing& drawing) {
+void drawOnMarks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks,
+                 const ChartRequest& request, double nameSize, ChartDrawing& drawing) {
     const Field& f = w.field();
     std::string& svg = w.svg();
     std::vector<std::string> missing;
@@ -111,26 +113,29 @@ void drawOnMarks(ChartWriter& w, const StrContents& contents, const std::vector<
         }
         const double r = 6.5 * w.style().starScale;
         svg += "<g class=\"on-mark\" data-name=\"" + xmlEscape(cp437Text(track.body->name)) + "\" data-date=\"" +
-               xmlEscape(request.onText) + "\" data-ra=\"" + std::to_string(ra) + "\" data-dec=\"" + std::to_string(dec) +
-               "\" stroke=\"" + track.colour + "\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) +
-               "\"/><path d=\"M" + num(x - 2 * r) + " " + num(y) + " L" + num(x - r) + " " + num(y) + " M" + num(x + r) +
-               " " + num(y) + " L" + num(x + 2 * r) + " " + num(y) + "\"/></g>\n";
+               xmlEscape(request.onText) + "\" data-ra=\"" + std::to_string(ra) + "\" data-dec=\"" +
+               std::to_string(dec) + "\" stroke=\"" + track.colour + "\"><circle cx=\"" + num(x) + "\" cy=\"" + num(y) +
+               "\" r=\"" + num(r) + "\"/><path d=\"M" + num(x - 2 * r) + " " + num(y) + " L" + num(x - r) + " " +
+               num(y) + " M" + num(x + r) + " " + num(y) + " L" + num(x + 2 * r) + " " + num(y) + "\"/></g>\n";
         w.labels().addObstacle({x - 2 * r, y - r, x + 2 * r, y + r});
         w.label(x, y, 2 * r, cp437Text(track.body->name) + " " + request.onText, nameSize, "on-label", true,
                 " style=\"fill:" + std::string(track.colour) + "\"", 4);
     }
     for (const auto& name : missing)
-        drawing.notes.push_back(name + " is not on the chart on " + request.onText + " (outside its dates or the field)");
+        drawing.notes.push_back(name + " is not on the chart on " + request.onText +
+                                " (outside its dates or the field)");
 }
 
 // Each body's name beside its first record on the chart, else further along.
-void drawBodyNames(ChartWriter& w, const std::vector<Track>& tracks, const ChartPoints& chart, double tick, double nameSize) {
+void drawBodyNames(ChartWriter& w, const std::vector<Track>& tracks, const ChartPoints& chart, double tick,
+                   double nameSize) {
     const Field& f = w.field();
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const std::string name = cp437Text(tracks[t].body->name);
         for (const auto& [x, y] : chart[t])
             if (std::isfinite(x) && f.inside(x, y) &&
-                w.label(x, y, tick + 2, name, nameSize, "body-name", true, " style=\"fill:" + std::string(tracks[t].colour) + "\"", 2))
+                w.label(x, y, tick + 2, name, nameSize, "body-name", true,
+                        " style=\"fill:" + std::string(tracks[t].colour) + "\"", 2))
                 break;
     }
 }
@@ -166,7 +171,8 @@ void drawDates(ChartWriter& w, const StrContents& contents, const std::vector<Tr
             const std::string text = dateText(parts, true);
             if (text.empty()) continue;
             LabelBox box;
-            if (w.labels().place(x, y, tick + 1, w.textWidth(text, dateSize), dateSize * 1.25, box)) placed.push_back({i, box});
+            if (w.labels().place(x, y, tick + 1, w.textWidth(text, dateSize), dateSize * 1.25, box))
+                placed.push_back({i, box});
         }
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         // The year on the first date and wherever it changes; the box was made for the longer text.
@@ -175,8 +181,9 @@ void drawDates(ChartWriter& w, const StrContents& contents, const std::vector<Tr
             const LabelParts parts = splitLabel(contents.records[body.records[i]].label);
             const bool withYear = parts.year != shownYear;
             shownYear = parts.year;
-            w.text(box, "date", dateText(parts, withYear),
-                   " data-record=\"" + std::to_string(body.records[i] + 1) + "\" style=\"fill:" + tracks[t].colour + "\"");
+            w.text(
+                box, "date", dateText(parts, withYear),
+                " data-record=\"" + std::to_string(body.records[i] + 1) + "\" style=\"fill:" + tracks[t].colour + "\"");
         }
     }
 }
@@ -195,8 +202,8 @@ const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std
 
 // The tracks, then in order of importance for the room left: the --on marks,
 // the bodies' names, the dates.
-void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartRequest& request,
-                ChartDrawing& drawing) {
+void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks,
+                const ChartRequest& request, ChartDrawing& drawing) {
     const double tick = 4.0 * w.style().starScale;
     const double nameSize = w.style().font * 1.1, dateSize = w.style().font * 0.82;
     const ChartPoints chart = drawTrackLines(w, contents, tracks, tick);
