@@ -280,6 +280,7 @@ namespace {
 struct ResolvedTarget {
     std::string path;       // the last name reached
     bool exists = false;    // path names something (then info describes it)
+    bool missing = false;   // nothing has that name (any other error: the open will tell)
     bool throughLink = false;
     bool loops = false;     // too many links to follow
     struct stat info {};
@@ -289,14 +290,17 @@ ResolvedTarget resolveTarget(const std::string& start) {
     ResolvedTarget target;
     target.path = start;
     for (int hop = 0; hop < 40; ++hop) {
-        if (lstat(target.path.c_str(), &target.info) != 0) return target;  // missing, or a folder we cannot see into
+        if (lstat(target.path.c_str(), &target.info) != 0) {
+            target.missing = errno == ENOENT;
+            return target;
+        }
         if (!S_ISLNK(target.info.st_mode)) {
             target.exists = true;
             return target;
         }
         std::string link(PATH_MAX, '\0');
         const ssize_t length = readlink(target.path.c_str(), link.data(), link.size());
-        if (length < 0) return target;
+        if (length <= 0) return target;
         link.resize(static_cast<std::size_t>(length));
         target.path = link.front() == '/' ? link : directoryOf(target.path) + "/" + link;
         target.throughLink = true;
@@ -307,7 +311,9 @@ ResolvedTarget resolveTarget(const std::string& start) {
 
 std::string refusalOf(const ResolvedTarget& target) {
     if (target.loops) return "its symbolic links go round in a loop";
-    if (!target.exists) return target.throughLink ? "it is a symbolic link to a file that does not exist" : "";
+    if (!target.exists) {
+        return target.throughLink && target.missing ? "it is a symbolic link to a file that does not exist" : "";
+    }
     if (!S_ISREG(target.info.st_mode)) {
         return std::string(target.throughLink ? "it leads to " : "it is ") + fileTypeName(target.info.st_mode) +
                ", not a regular file";
@@ -321,7 +327,7 @@ std::string refusalOf(const ResolvedTarget& target) {
 // first: a change of owner clears the set-id bits.
 void takeOverAttributes(int descriptor, const struct stat& old) {
     if (fchown(descriptor, old.st_uid, old.st_gid) != 0 && fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // Not ours to give away: the file stays the process's own.
+        // Neither owner nor group is ours to give: the file stays the process's own.
     }
     fchmod(descriptor, old.st_mode & 07777);
 }

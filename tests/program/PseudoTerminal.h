@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -93,6 +94,22 @@ public:
         return now.c_iflag == modesBefore_.c_iflag && now.c_oflag == modesBefore_.c_oflag &&
                now.c_lflag == modesBefore_.c_lflag && now.c_cflag == modesBefore_.c_cflag &&
                std::memcmp(now.c_cc, modesBefore_.c_cc, sizeof now.c_cc) == 0;
+    }
+
+    // Stops the program and waits until it is stopped: kill() returns before
+    // a program running on another processor has taken the signal.
+    bool stop() {
+        if (kill(pid_, SIGSTOP) != 0) return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t end = line.rfind(')');  // the name in brackets may hold blanks
+            if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T') return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     // Whether the program holds a file of the folder open (named or not).

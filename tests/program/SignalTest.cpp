@@ -61,7 +61,7 @@ TEST_P(SignalMidRun, LeavesTheFolderAsItWasAndTheTerminalRestored) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!terminal->holdsFileIn(work.path()) && std::chrono::steady_clock::now() < deadline) {
         }
-        kill(terminal->pid(), SIGSTOP);
+        ASSERT_TRUE(terminal->stop());
         if (!terminal->holdsFileIn(work.path())) terminal.reset();
     }
     ASSERT_TRUE(terminal) << "no run was caught with its file open";
