@@ -2,13 +2,17 @@
 # The bash completion of velorbis, strdump and strchart, run as readline runs
 # it: the line is split into words as bash splits it and the completion
 # function is called with the cursor at the end of the line.
-#   completion_test.sh COMPLETIONS_DIR VELORBIS
+#   completion_test.sh COMPLETIONS_DIR VELORBIS STRDUMP STRCHART
 # COMPLETIONS_DIR holds the completion files named after the programs (the
-# source tree's or the installed ones); VELORBIS is the program whose option
-# tables the lists of options are checked against.
+# source tree's or the installed ones); the lists of options offered are
+# checked against the options the three programs take.
 set -u
 completions=$1
 velorbis=$(realpath "$2")
+strdump=$(realpath "$3")
+strchart=$(realpath "$4")
+# shellcheck source=program_options.sh
+. "$(dirname "$0")/program_options.sh"
 
 bash_completion=${BASH_COMPLETION:-/usr/share/bash-completion/bash_completion}
 if [ ! -r "$bash_completion" ]; then
@@ -86,23 +90,22 @@ expect 'velorbis comet --perihelion-'         '--perihelion-arg --perihelion-dat
 expect 'velorbis minor --H 3.3 --'            '--G --H --eccentricity --epoch --inclination --mean-anomaly --mpc --name --node --perihelion-arg --semi-major-axis --start'
 expect 'velorbis minor --catalogue n'         'notes.txt'
 expect 'strdump '                             'B.STR a.str sub'
-expect 'strdump --'                           '--csv --help --json'
 expect 'strdump --csv s'                      'sub'
 expect 'strchart a.str -o '                   'c.svg sub'
 expect 'strchart '                            'B.STR a.str sub'
-expect 'strchart -'                           '--help -h -o'
 
-# Each command's options are those the command accepts: velorbis names its
-# whole option table when it refuses an unknown option.
+# The options offered are those the programs take: for each velorbis command
+# its whole option table, for the STR tools the options of their --help.
 for command in planets minor comet; do
-    accepted=$("$velorbis" "$command" --no-such-option 2>&1 >/dev/null |
-        sed -n 's/.*; accepted: //p' | tr -d ',' | tr ' ' '\n' | LC_ALL=C sort | paste -sd' ' -)
+    accepted=$(command_table "$velorbis" "$command")
     if [ -z "$accepted" ]; then
         echo "FAIL: velorbis $command --no-such-option named no accepted options"
         failures=$((failures + 1))
     fi
     expect "velorbis $command -" "$accepted"
 done
+expect 'strdump -' "$(help_options "$strdump")"
+expect 'strchart -' "$(help_options "$strchart")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures completion case(s) failed"

@@ -5,20 +5,20 @@
 # An option of a page is the term of an indented paragraph under OPTIONS, or
 # under a command's heading in COMMANDS; a program's options are those of its
 # --help text, and for each velorbis command the option table the program
-# names when it refuses an unknown option.
+# names when it refuses an unknown option (program_options.sh).
 set -u
 mandir=$1
 velorbis=$2
 strdump=$3
 strchart=$4
 failures=0
+# shellcheck source=program_options.sh
+. "$(dirname "$0")/program_options.sh"
 
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
-
-sorted_words() { tr ' ,' '\n\n' | sed '/^$/d' | LC_ALL=C sort -u | paste -sd' ' -; }
 
 # The options of one part of a page: PART is "" for the page's OPTIONS and a
 # command's name for its heading under COMMANDS; "*" takes every part.
@@ -41,18 +41,6 @@ page_options() {
         }' "$mandir/$1.1" | sorted_words
 }
 
-# Every option named anywhere in a program's --help text.
-help_options() {
-    "$@" --help | grep -oE '(^|[^A-Za-z0-9-])--?[A-Za-z][A-Za-z0-9-]*' |
-        sed -E 's/^[^-]+//' | sorted_words
-}
-
-# The option table of a velorbis command, as the refusal of an unknown
-# option names it.
-command_table() {
-    "$velorbis" "$1" --no-such-option 2>&1 >/dev/null | sed -n 's/.*; accepted: //p' | sorted_words
-}
-
 same() {
     local what=$1 page=$2 program=$3
     [ -n "$page" ] || fail "$what: the manual page lists no options"
@@ -66,7 +54,7 @@ done
 # velorbis: each command's table, the options of the whole --help text, and
 # the options of the program itself, which it must not call unknown.
 for command in planets minor comet; do
-    same "velorbis $command" "$(page_options velorbis "$command")" "$(command_table "$command")"
+    same "velorbis $command" "$(page_options velorbis "$command")" "$(command_table "$velorbis" "$command")"
 done
 same "velorbis --help" "$(page_options velorbis '*')" "$(help_options "$velorbis")"
 for option in $(page_options velorbis ''); do
@@ -75,17 +63,9 @@ for option in $(page_options velorbis ''); do
     fi
 done
 
-# The STR tools: the options of --help, with -h and --help themselves when
-# they print the usage and succeed.
-for tool in strdump strchart; do
-    program=$strdump
-    [ "$tool" = strchart ] && program=$strchart
-    accepted=$(help_options "$program")
-    for help in -h --help; do
-        if "$program" "$help" </dev/null | grep -qi usage; then accepted="$accepted $help"; fi
-    done
-    same "$tool" "$(page_options "$tool" '')" "$(echo "$accepted" | sorted_words)"
-done
+# The STR tools: the options of --help.
+same strdump "$(page_options strdump '')" "$(help_options "$strdump")"
+same strchart "$(page_options strchart '')" "$(help_options "$strchart")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures manual page check(s) failed"

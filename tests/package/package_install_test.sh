@@ -67,7 +67,7 @@ man velorbis 2>/dev/null | grep -q VELORBIS_DATA || { echo "FAIL: man velorbis d
 echo "== the completion, loaded as bash-completion loads it"
 bash -c '. /usr/share/bash-completion/bash_completion && __load_completion velorbis && complete -p velorbis' |
     grep -q _velorbis || { echo "FAIL: bash-completion does not load the completion of velorbis"; exit 1; }
-bash "$here/completion_test.sh" /usr/share/bash-completion/completions /usr/bin/velorbis
+bash "$here/completion_test.sh" /usr/share/bash-completion/completions /usr/bin/velorbis /usr/bin/strdump /usr/bin/strchart
 
 echo "== dpkg -r"
 cd /

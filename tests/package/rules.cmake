@@ -8,7 +8,8 @@ if(TARGET velorbis)
                    "$<TARGET_FILE:velorbis>" "$<TARGET_FILE:strdump>" "$<TARGET_FILE:strchart>")
   add_test(NAME package.completion
            COMMAND "${VELORBIS_BASH}" "${CMAKE_CURRENT_LIST_DIR}/completion_test.sh"
-                   "${PROJECT_SOURCE_DIR}/doc/bash-completion" "$<TARGET_FILE:velorbis>")
+                   "${PROJECT_SOURCE_DIR}/doc/bash-completion" "$<TARGET_FILE:velorbis>"
+                   "$<TARGET_FILE:strdump>" "$<TARGET_FILE:strchart>")
   set_tests_properties(package.manpage_options package.completion PROPERTIES TIMEOUT 60)
   set_tests_properties(package.completion PROPERTIES SKIP_RETURN_CODE 77)
 endif()
