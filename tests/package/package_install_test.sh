@@ -35,6 +35,10 @@ for expected in /usr/bin/velorbis /usr/bin/strdump /usr/bin/strchart \
     /usr/share/bash-completion/completions/velorbis /usr/share/doc/velorbis/copyright; do
     grep -qx "$expected" <<<"$files" || { echo "FAIL: the package holds no $expected"; exit 1; }
 done
+# Every data file the source tree has, not only the planetary theory.
+(cd "$here/../../data" && find . -type f ! -name '*.md' ! -name '.*') | while read -r data; do
+    grep -qx "/usr/share/velorbis/${data#./}" <<<"$files" || { echo "FAIL: the package misses data/${data#./}"; exit 1; }
+done
 
 work=$(mktemp -d)
 remove() {
