@@ -10,58 +10,53 @@
 #include <cstdlib>
 
 #include "astro/TheoryPosition.h"
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
+#include "jobs/TheoryFiles.h"
 
 namespace {
 
-bool loadAll() {
-    static const bool loaded = [] {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-        for (int r = 0; r < THEORY_RECORDS; ++r) loadPlanetTheory(r);
-        return ioErrorFlag == 0;
-    }();
-    return loaded;
+// Every record of the data files; empty when they cannot be loaded.
+const PlanetTheory& allRecords() {
+    static const PlanetTheory theory =
+        TheoryFiles(VELORBIS_SOURCE_DIR "/data/").load({0, 1, 2, 3, 4, 5, 6, 7, 8}).theory;
+    return theory;
 }
 
-int recordTerms(int record) {
-    int n = 0;
-    for (const SeriesCell& c : theoryIndexEntry(record)->cells) n += c.termCount;
-    return n;
-}
+bool loadAll() { return allRecords().holds(0); }
+
+int recordTerms(int record) { return allRecords().record(record)->termCount(); }
 
 // Largest |fast - plain| in any coordinate (rad or AU), T = -10 .. 10.
 double largestDifference(int record) {
     double largest = 0;
     for (double T = -10.0; T <= 10.0; T += 0.0731) {
         SphericalCoord a{}, b{};
-        theoryPosition(record, T, a);
-        theoryPositionReference(record, T, b);
+        theoryPosition(*allRecords().record(record), T, a);
+        theoryPositionReference(*allRecords().record(record), T, b);
         largest = std::max({largest, std::fabs(a.longitude - b.longitude), std::fabs(a.latitude - b.latitude),
                             std::fabs(a.radius - b.radius)});
     }
     return largest;
 }
 
-template <void (*evaluate)(int, double, SphericalCoord&)>
+template <void (*evaluate)(const TheoryRecord&, double, SphericalCoord&)>
 void positionOfRecord(benchmark::State& state) {
     if (!loadAll()) {
         state.SkipWithError("PLANETS.NDX / PLANETS.DAT not found in the source tree's data folder");
         return;
     }
     const int record = static_cast<int>(state.range(0));
+    const TheoryRecord& terms = *allRecords().record(record);
     double T = -0.0703;
     for (auto _ : state) {
         SphericalCoord p;
-        evaluate(record, T, p);
+        evaluate(terms, T, p);
         benchmark::DoNotOptimize(p);
         T += 1e-7;
     }
-    const int terms = recordTerms(record);
-    state.counters["terms"] = terms;
+    const int termCount = recordTerms(record);
+    state.counters["terms"] = termCount;
     state.counters["per_term"] =
-        benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsIterationInvariantRate |
+        benchmark::Counter(static_cast<double>(termCount), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
     state.counters["max_diff"] = largestDifference(record);
 }

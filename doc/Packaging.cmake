@@ -22,12 +22,16 @@ orbital elements can be given as one line in the Minor Planet Center's\n\
 formats.\n\
 .\n\
 The package also holds strdump, which checks a .STR file and prints it as a\n\
-table, CSV or JSON, and strchart, which draws its paths as an SVG chart.")
+table, CSV or JSON, and strchart, which draws the tracks of its bodies on a\n\
+finder chart among the stars, as SVG, PDF or PNG.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELORBIS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from dpkg-shlibdeps, from the libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The finder charts ask for DejaVu Sans by name; without it they fall back to
+# another sans-serif font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

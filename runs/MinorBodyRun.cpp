@@ -7,11 +7,24 @@
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
+#include "console/KeyCodes.h"
 #include "runs/Sexagesimal.h"
 
 namespace {
+
+struct MinorBodyRunState {
+    ListingSink& sink;
+    StrOutput output;
+    OrbitElements elements{};
+    OrbitFrame frame{};
+    CalendarDate date{};
+    PlanetTheory earth{};   // record 0
+    bool comet = false;
+    const char* name = "";
+    std::int16_t startYear = 0;
+    std::int16_t startMonth = 1;
+};
 
 constexpr int MONTHS = 6;
 constexpr int DAYS[10] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
@@ -68,11 +81,11 @@ void advanceMonth(std::int16_t& year, std::int16_t& month) {
     if (year < 9999) ++year;
 }
 
-RowPosition minorBodyRowPosition(const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
+RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet) {
     const double T = centuriesOf(date);
     RectCoord sun{};
-    sunRectJ2000(T, sun);
+    sunRectJ2000(earth, T, sun);
     RectCoord body{};
     positionFromElements(T, elements, frame, body);
     SphericalCoord geo{};
@@ -94,8 +107,10 @@ RowPosition minorBodyRowPosition(const CalendarDate& date, const OrbitElements& 
     return RowPosition{geo.longitude, geo.latitude, magnitude};
 }
 
+namespace {
+
 void computeMinorBodyRow(MinorBodyRunState& run) {
-    const RowPosition position = minorBodyRowPosition(run.date, run.elements, run.frame, run.comet);
+    const RowPosition position = minorBodyRowPosition(run.earth, run.date, run.elements, run.frame, run.comet);
     const std::string date = minorBodyDateText(static_cast<int>(run.date.day), monthNames[run.date.month], run.date.year);
     listingPrintf(run.sink, "  %s              ", date.c_str());
     run.sink.write(rightAscensionText(position.rightAscension, 6));
@@ -106,12 +121,19 @@ void computeMinorBodyRow(MinorBodyRunState& run) {
                                                   position.declination, MINOR_BODY_OBJECT_CODE));
 }
 
-int computeMinorBodyTable(MinorBodyRunState& run) {
+// 27 when Esc stopped it, else 0.
+int computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files, TheoryProblem& problem) {
     run.date = CalendarDate{run.startYear, run.startMonth, 1.0};
     prepareOrbitFrame(run.elements, J2000_OBLIQUITY, run.frame);
-    loadPlanetTheory(0);
+    TheoryRecordLoad loaded = files.loadRecord(0);
     // Without the Earth of record 0 every position would be wrong.
+    if (loaded.problem) {
+        showTheoryNotice(run.sink, loaded.problem);
+        problem = loaded.problem;
+        return 0;
+    }
     if (ioErrorFlag == 1) return 0;
+    run.earth = PlanetTheory({loaded.record});
     run.sink.write(HEADING);
     for (int month = 0; month < MONTHS; ++month) {
         if (month > 0) advanceMonth(run.date.year, run.date.month);
@@ -126,26 +148,33 @@ int computeMinorBodyTable(MinorBodyRunState& run) {
     return 0;
 }
 
-RunOutcome runMinorBody(int comet, const MinorPlanetJob& minorPlanet, const CometJob& cometJob,
-                        const MinorBodyShared& shared, ListingSink& sink) {
+RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* name, const char* fileName,
+                       const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
     MinorBodyRunState run{sink, {}};
-    run.comet = comet != 0;
-    run.elements = run.comet ? cometElements(cometJob, shared) : minorPlanetElements(minorPlanet, shared);
-    run.name = run.comet ? cometJob.name : minorPlanet.name;
+    run.comet = comet;
+    run.elements = elements;
+    run.name = name;
     run.startYear = shared.startYear;
     run.startMonth = shared.startMonth;
-    const char* fileName = run.comet ? cometJob.fileName : minorPlanet.fileName;
 
-    if (!writeStrHeader(run.output, fileName, run.comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION, 60))
-        return failAtStart(sink, 10, 4);
+    if (!writeStrHeader(run.output, fileName, comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
+                        MINOR_BODY_POSITIONS, theory.folder()))
+        return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    const int key = computeMinorBodyTable(run);
-    releaseAllPlanetTheory();
-    return finishRun(key, run.output, sink);
+    TheoryProblem problem;
+    const int key = computeMinorBodyTable(run, theory, problem);
+    run.earth = PlanetTheory{};
+    return finishRun(key, run.output, sink, problem, MINOR_BODY_POSITIONS);
 }
 
-void runMinorBody(int comet) {
-    ScreenListing screen;
-    runMinorBody(comet, minorPlanetJob, cometJob, minorBodyShared, screen);
+}  // namespace
+
+RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
+                         ListingSink& sink) {
+    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink);
+}
+
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
+    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink);
 }

@@ -33,7 +33,7 @@ failures=0
 fixture=$(mktemp -d)
 trap 'rm -rf "$fixture"' EXIT
 mkdir "$fixture/sub"
-touch "$fixture/a.str" "$fixture/B.STR" "$fixture/notes.txt" "$fixture/c.svg"
+touch "$fixture/a.str" "$fixture/B.STR" "$fixture/notes.txt" "$fixture/c.svg" "$fixture/d.PNG"
 cd "$fixture" || exit 1
 
 # The sorted replies to completing LINE with the cursor at its end. Words
@@ -85,13 +85,16 @@ expect 'velorbis planets --days moon=1'       '10'
 expect 'velorbis planets --days=sat'          'saturn='
 expect 'velorbis planets --year '             ''
 expect 'velorbis planets --year=20'           ''
-expect 'velorbis planets -o '                 'B.STR a.str c.svg notes.txt sub'
+expect 'velorbis planets -o '                 'B.STR a.str c.svg d.PNG notes.txt sub'
 expect 'velorbis comet --perihelion-'         '--perihelion-arg --perihelion-date --perihelion-distance'
 expect 'velorbis minor --H 3.3 --'            '--G --H --eccentricity --epoch --inclination --mean-anomaly --mpc --name --node --perihelion-arg --semi-major-axis --start'
 expect 'velorbis minor --catalogue n'         'notes.txt'
 expect 'strdump '                             'B.STR a.str sub'
 expect 'strdump --csv s'                      'sub'
-expect 'strchart a.str -o '                   'c.svg sub'
+expect 'strchart a.str -o '                   'c.svg d.PNG sub'
+expect 'strchart a.str --page '               'A4 letter'
+expect 'strchart a.str --page=l'              'letter'
+expect 'strchart a.str --fov '                ''
 expect 'strchart '                            'B.STR a.str sub'
 
 # The options offered are those the programs take: for each velorbis command
