@@ -23,8 +23,10 @@ strtools::StrContents trackFile(bool wholeSky) {
     for (int i = 0; i < count; ++i) {
         strtools::StrRecord r;
         const double lambda = i * 2 * 3.141592653589793 / count;
-        const double ra = wholeSky ? std::fmod(std::atan2(std::sin(lambda) * 0.917482, std::cos(lambda)) * 3.819718634205488 + 24, 24.0)
-                                   : 3.70 + 0.003 * i;
+        const double ra =
+            wholeSky
+                ? std::fmod(std::atan2(std::sin(lambda) * 0.917482, std::cos(lambda)) * 3.819718634205488 + 24, 24.0)
+                : 3.70 + 0.003 * i;
         const double dec = wholeSky ? std::asin(0.397777 * std::sin(lambda)) * 57.29577951308232 : 23.2 + 0.03 * i;
         r.label = (wholeSky ? std::string("Sun   ") : std::string("Comet ")) + std::to_string(1 + i % 28) + " Jan 2026";
         r.rightAscensionMinutes = ra * 60;
@@ -61,7 +63,8 @@ void chart(benchmark::State& state, bool wholeSky, strtools::ChartFormat format,
         benchmark::DoNotOptimize(bytes.data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         stars = 0;
-        for (std::size_t at = drawing.svg.find("data-hip=\""); at != std::string::npos; at = drawing.svg.find("data-hip=\"", at + 1))
+        for (std::size_t at = drawing.svg.find("data-hip=\""); at != std::string::npos;
+             at = drawing.svg.find("data-hip=\"", at + 1))
             ++stars;
     }
     state.counters["stars"] = static_cast<double>(stars);

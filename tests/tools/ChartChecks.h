@@ -3,6 +3,7 @@
 // stereographic projection by rotating unit vectors, and the labels' boxes.
 #pragma once
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,8 +56,10 @@ inline const std::vector<Star>& catalogue() {
 // Stereographic projection by rotation: the unit vector of the direction in
 // the frame of the centre (east, north, out), then x = 2 e / (1 + o).
 inline bool stereographic(double ra0, double dec0, double ra, double dec, double& x, double& y) {
-    const double u[3] = {std::cos(dec * DEG) * std::cos(ra * DEG), std::cos(dec * DEG) * std::sin(ra * DEG), std::sin(dec * DEG)};
-    const double out[3] = {std::cos(dec0 * DEG) * std::cos(ra0 * DEG), std::cos(dec0 * DEG) * std::sin(ra0 * DEG), std::sin(dec0 * DEG)};
+    const double u[3] = {std::cos(dec * DEG) * std::cos(ra * DEG), std::cos(dec * DEG) * std::sin(ra * DEG),
+                         std::sin(dec * DEG)};
+    const double out[3] = {std::cos(dec0 * DEG) * std::cos(ra0 * DEG), std::cos(dec0 * DEG) * std::sin(ra0 * DEG),
+                           std::sin(dec0 * DEG)};
     const double east[3] = {-std::sin(ra0 * DEG), std::cos(ra0 * DEG), 0};
     const double north[3] = {out[1] * east[2] - out[2] * east[1], out[2] * east[0] - out[0] * east[2],
                              out[0] * east[1] - out[1] * east[0]};
@@ -69,9 +72,11 @@ inline bool stereographic(double ra0, double dec0, double ra, double dec, double
 }
 
 inline double separation(double ra1, double dec1, double ra2, double dec2) {
-    const double c = std::sin(dec1 * DEG) * std::sin(dec2 * DEG) + std::cos(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra1 - ra2) * DEG);
+    const double c = std::sin(dec1 * DEG) * std::sin(dec2 * DEG) +
+                     std::cos(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra1 - ra2) * DEG);
     const double s = std::hypot(std::cos(dec2 * DEG) * std::sin((ra2 - ra1) * DEG),
-                                std::cos(dec1 * DEG) * std::sin(dec2 * DEG) - std::sin(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra2 - ra1) * DEG));
+                                std::cos(dec1 * DEG) * std::sin(dec2 * DEG) -
+                                    std::sin(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra2 - ra1) * DEG));
     return std::atan2(s, c) / DEG;
 }
 
@@ -96,9 +101,16 @@ inline Frame frameOf(const svgtree::Document& doc) {
     EXPECT_EQ(frames.size(), 1u);
     if (frames.empty()) return {};
     const auto* f = frames[0];
-    Frame frame{std::stod(f->attribute("x")), std::stod(f->attribute("y")), std::stod(f->attribute("width")),
-                std::stod(f->attribute("height")), f->attribute("data-projection"), std::stod(f->attribute("data-centre-ra")),
-                std::stod(f->attribute("data-centre-dec")), std::stod(f->attribute("data-scale")), 0, 0,
+    Frame frame{std::stod(f->attribute("x")),
+                std::stod(f->attribute("y")),
+                std::stod(f->attribute("width")),
+                std::stod(f->attribute("height")),
+                f->attribute("data-projection"),
+                std::stod(f->attribute("data-centre-ra")),
+                std::stod(f->attribute("data-centre-dec")),
+                std::stod(f->attribute("data-scale")),
+                0,
+                0,
                 std::stod(f->attribute("data-mag-limit"))};
     std::istringstream(f->attribute("data-plane-centre")) >> frame.planeX >> frame.planeY;
     return frame;
@@ -109,16 +121,48 @@ struct Box {
     std::string text;
 };
 
-inline std::size_t characters(const std::string& utf8) {
-    std::size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
+// The font size (px), weight and slant the chart's style sheet gives a class of text.
+struct TextFont {
+    double size = 0;
+    bool bold = false, italic = false;
+};
+inline TextFont fontOf(const svgtree::Document& doc, const std::string& cls) {
+    TextFont font;
+    const auto styles = doc.root->all("style");
+    if (styles.empty()) return font;
+    const std::string& css = styles[0]->text;
+    const std::size_t rule = css.find("." + cls + " {");
+    if (rule == std::string::npos) return font;
+    const std::string body = css.substr(rule, css.find('}', rule) - rule);
+    const std::size_t size = body.find("font-size: ");
+    if (size != std::string::npos) font.size = std::stod(body.substr(size + 11));
+    font.bold = body.find("font-weight: bold") != std::string::npos;
+    font.italic = body.find("font-style: italic") != std::string::npos;
+    return font;
+}
+
+// The advance of text in DejaVu Sans as cairo sets it, unhinted.
+inline double measuredWidth(const std::string& text, const TextFont& font) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_select_font_face(cr, "DejaVu Sans", font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, font.size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_font_options_destroy(options);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
 }
 
 // Every text with a box (dates, names, designations). Each box must begin at
-// its text, hold its baseline and be wide enough for its characters (half an
-// em each at least), so that boxes apart mean texts apart.
-inline std::vector<Box> labelBoxes(const svgtree::Document& doc, double fontSizeAtLeast) {
+// its text, hold its baseline and its font's height, and be as wide as the
+// text is when set in the chart's font, so that boxes apart mean texts apart.
+inline std::vector<Box> labelBoxes(const svgtree::Document& doc) {
     std::vector<Box> boxes;
     for (const auto* text : doc.root->all("text")) {
         const std::string box = text->attribute("data-box");
@@ -126,11 +170,13 @@ inline std::vector<Box> labelBoxes(const svgtree::Document& doc, double fontSize
         Box b{};
         std::istringstream(box) >> b.left >> b.top >> b.right >> b.bottom;
         b.text = text->text;
+        const TextFont font = fontOf(doc, text->attribute("class"));
+        EXPECT_GT(font.size, 4.0) << text->attribute("class");
         const double x = std::stod(text->attribute("x")), y = std::stod(text->attribute("y"));
         EXPECT_NEAR(x, b.left, 0.11) << b.text;
-        EXPECT_TRUE(y > b.top && y <= b.bottom + 0.11) << b.text;
-        EXPECT_GE(b.right - b.left, 0.5 * fontSizeAtLeast * static_cast<double>(characters(b.text)) - 0.2) << b.text;
-        EXPECT_GE(b.bottom - b.top, fontSizeAtLeast) << b.text;
+        EXPECT_GE(y - b.top, 0.93 * font.size - 0.11) << b.text;     // DejaVu's ascent
+        EXPECT_GE(b.bottom - y, 0.24 * font.size - 0.11) << b.text;  // and descent
+        EXPECT_GE(b.right - b.left, measuredWidth(b.text, font) - 0.11) << b.text;
         boxes.push_back(b);
     }
     return boxes;
@@ -142,7 +188,8 @@ inline void expectNoTwoOverlap(const std::vector<Box>& boxes) {
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
             const Box &a = boxes[i], &b = boxes[j];
             // A tenth of a unit is the rounding of the written numbers.
-            if (a.left < b.right - 0.11 && b.left < a.right - 0.11 && a.top < b.bottom - 0.11 && b.top < a.bottom - 0.11) {
+            if (a.left < b.right - 0.11 && b.left < a.right - 0.11 && a.top < b.bottom - 0.11 &&
+                b.top < a.bottom - 0.11) {
                 ADD_FAILURE() << "\"" << a.text << "\" overlaps \"" << b.text << "\"";
                 if (++overlaps > 10) return;
             }

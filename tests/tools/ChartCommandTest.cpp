@@ -18,7 +18,9 @@ namespace {
 using namespace toolrun;
 
 const std::string VELORBIS = VELORBIS_BINARY_DIR "/velorbis";
-const std::string DATA = "VELORBIS_DATA='" VELORBIS_SOURCE_DIR "/data' ";
+// The sky files of the checkout; and, for the sanitizer build, fontconfig's caches are not reported as leaks.
+const std::string DATA = "VELORBIS_DATA='" VELORBIS_SOURCE_DIR "/data' LSAN_OPTIONS='suppressions=" VELORBIS_SOURCE_DIR
+                         "/tests/tools/fontconfig.supp' ";
 const char* const HALLEY =
     "0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley";
 
@@ -86,13 +88,14 @@ TEST_F(ChartCommand, RunFilesChartWithEveryRecordAndNoTwoLabelsOverlapping) {
         }
         EXPECT_GT(doc.root->all("text", "date").size(), c.bodies);
         EXPECT_GT(doc.root->all("text", "star-name").size(), 5u);
-        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc, std::string(c.options).find("--page") != std::string::npos ? 5.5 : 8));
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
     // The comet does cross 0h between two records.
     const auto comet = contentsOf("halley.str");
     bool crosses = false;
     for (std::size_t i = 1; i < comet.records.size(); ++i)
-        crosses = crosses || std::fabs(comet.records[i].rightAscensionMinutes - comet.records[i - 1].rightAscensionMinutes) > 720;
+        crosses = crosses ||
+                  std::fabs(comet.records[i].rightAscensionMinutes - comet.records[i - 1].rightAscensionMinutes) > 720;
     EXPECT_TRUE(crosses);
 }
 
@@ -126,9 +129,11 @@ TEST_F(ChartCommand, MakesTheThreeFormatsFromOneDrawing) {
 }
 
 TEST_F(ChartCommand, WithoutSkyFilesSaysSoAndStillDrawsTheTracks) {
-    const Outcome r = run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg");
+    const Outcome r =
+        run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("strchart: no sky-stars.bin in the working directory, /nonexistent/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("strchart: no sky-stars.bin in the working directory, /nonexistent/"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("the chart shows the tracks without stars"), std::string::npos);
     const auto doc = svgtree::parse(slurp(path("chart.svg")));
     EXPECT_EQ(doc.root->all("line", "tick").size(), 60u);

@@ -1,5 +1,3 @@
-#include "tools/strchart/StarChart.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "StrFixture.h"
 #include "SvgTree.h"
 #include "tools/strchart/SkyProjection.h"
+#include "tools/strchart/StarChart.h"
 
 using namespace strtools;
 using strfixture::Position;
@@ -40,7 +39,8 @@ const SkyData& sky() {
 
 svgtree::Document chartOf(const std::vector<Position>& positions, ChartRequest request = {}, bool withSky = true) {
     request.title = "test.str";
-    svgtree::Document doc = svgtree::parse(renderStarChart(contentsOf(positions), request, withSky ? &sky() : nullptr).svg);
+    svgtree::Document doc =
+        svgtree::parse(renderStarChart(contentsOf(positions), request, withSky ? &sky() : nullptr).svg);
     EXPECT_EQ(doc.error, "");
     return doc;
 }
@@ -127,9 +127,12 @@ TEST(FinderChart, DrawsExactlyTheCatalogueStarsInsideTheFieldAndLimit) {
         for (const auto& s : all) {
             double x = 0, y = 0;
             if (s.magnitude > *c.request.magLimit || !frame.toChart(s.ra, s.dec, x, y)) continue;
-            const double inside = std::min({x - frame.left, frame.left + frame.width - x, y - frame.top, frame.top + frame.height - y});
-            if (std::fabs(inside) < 0.01) nearEdge.insert(s.hip);  // where rounding may decide
-            else if (inside > 0) expected.insert(s.hip);
+            const double inside =
+                std::min({x - frame.left, frame.left + frame.width - x, y - frame.top, frame.top + frame.height - y});
+            if (std::fabs(inside) < 0.01)
+                nearEdge.insert(s.hip);  // where rounding may decide
+            else if (inside > 0)
+                expected.insert(s.hip);
         }
         std::set<int> drawn;
         for (const auto* star : doc.root->all("circle")) {
@@ -158,12 +161,14 @@ TEST(FinderChart, PleiadesSeparationsOnTheChartMatchTheCatalogue) {
         const auto disc = std::find_if(circles.begin(), circles.end(),
                                        [&](const auto* c) { return c->attribute("data-hip") == std::to_string(hip); });
         ASSERT_NE(disc, circles.end()) << hip;
-        points.push_back({std::stod((*disc)->attribute("cx")), std::stod((*disc)->attribute("cy")), star->ra, star->dec});
+        points.push_back(
+            {std::stod((*disc)->attribute("cx")), std::stod((*disc)->attribute("cy")), star->ra, star->dec});
     }
     // Chart units per radian at the centre; the members lie within a degree of it.
     for (std::size_t i = 0; i < points.size(); ++i)
         for (std::size_t j = i + 1; j < points.size(); ++j) {
-            const double onChart = std::hypot(points[i].x - points[j].x, points[i].y - points[j].y) / frame.scale / chartchecks::DEG;
+            const double onChart =
+                std::hypot(points[i].x - points[j].x, points[i].y - points[j].y) / frame.scale / chartchecks::DEG;
             const double true_ = chartchecks::separation(points[i].ra, points[i].dec, points[j].ra, points[j].dec);
             EXPECT_NEAR(onChart / true_, 1.0, 0.005) << members[i] << "-" << members[j];
         }
@@ -184,14 +189,16 @@ TEST(FinderChart, EachBodyHasItsTrackATickPerRecordAndItsName) {
         const char* code;
         std::vector<std::string> records;
     };
-    const Expected expected[] = {{"Halley", "50", {"1", "2", "3", "4", "5"}}, {"Mars", "50", {"6", "7", "8"}}, {"Mars", "68", {"9", "10"}}};
+    const Expected expected[] = {
+        {"Halley", "50", {"1", "2", "3", "4", "5"}}, {"Mars", "50", {"6", "7", "8"}}, {"Mars", "68", {"9", "10"}}};
     const auto bodies = doc.root->all("g", "body");
     ASSERT_EQ(bodies.size(), std::size(expected));
     for (std::size_t b = 0; b < bodies.size(); ++b) {
         SCOPED_TRACE(expected[b].name);
         EXPECT_EQ(bodies[b]->attribute("data-name"), expected[b].name);
         EXPECT_EQ(bodies[b]->attribute("data-code"), expected[b].code);
-        EXPECT_EQ(svgtree::vertices(bodies[b]->all("path", "track").at(0)->attribute("d")).size(), expected[b].records.size());
+        EXPECT_EQ(svgtree::vertices(bodies[b]->all("path", "track").at(0)->attribute("d")).size(),
+                  expected[b].records.size());
         std::vector<std::string> records;
         for (const auto* tick : bodies[b]->all("line", "tick")) records.push_back(tick->attribute("data-record"));
         EXPECT_EQ(records, expected[b].records);
@@ -201,10 +208,15 @@ TEST(FinderChart, EachBodyHasItsTrackATickPerRecordAndItsName) {
     for (const auto* t : doc.root->all("text", "body-name")) names.insert(t->text);
     EXPECT_EQ(names, (std::multiset<std::string>{"Halley", "Mars", "Mars"}));
 
-    // --body keeps one track, in any case of its name.
+    // --body keeps one track, in any case of its name; --centre may name another, which is then not drawn.
     ChartRequest only;
     only.bodyName = "HALLEY";
     EXPECT_EQ(chartOf(positions, only).root->all("g", "body").size(), 1u);
+    only.centreBody = "mars";
+    const auto centred = chartOf(positions, only);
+    EXPECT_EQ(centred.root->all("g", "body").size(), 1u);
+    const auto frame = chartchecks::frameOf(centred);
+    EXPECT_LT(chartchecks::separation(frame.centreRa, frame.centreDec, 4.3 * 15, 11.5), 1.0);
 }
 
 TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
@@ -231,7 +243,7 @@ TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
         if (c.every) {
             for (const auto* d : dates) EXPECT_EQ((std::stoi(d->attribute("data-record")) - 1) % 10, 0);
         }
-        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc, 8));
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
 }
 
@@ -273,7 +285,7 @@ TEST(FinderChart, NamesBrightStarsAndDeepSkyObjectsWithoutCoveringEachOther) {
         return g->attribute("data-designation") == "M42" && g->attribute("data-kind") == "nebula";
     }));
     EXPECT_FALSE(doc.root->all("path").empty());
-    chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc, 8));
+    chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
 }
 
 TEST(FinderChart, WithoutTheSkyFilesDrawsTheTracksAndSaysSo) {

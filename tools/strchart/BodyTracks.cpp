@@ -54,7 +54,8 @@ bool positionOn(const StrContents& contents, const BodyTrack& body, double jd, d
         direction(last ? i : i + 1, v);
         const double angle = std::acos(std::fmin(1.0, u[0] * v[0] + u[1] * v[1] + u[2] * v[2]));
         for (int k = 0; k < 3; ++k)
-            w[k] = angle < 1e-12 ? u[k] : (std::sin((1 - f) * angle) * u[k] + std::sin(f * angle) * v[k]) / std::sin(angle);
+            w[k] = angle < 1e-12 ? u[k]
+                                 : (std::sin((1 - f) * angle) * u[k] + std::sin(f * angle) * v[k]) / std::sin(angle);
         raDegrees = std::atan2(w[1], w[0]) * DEGREES_PER_RADIAN;
         if (raDegrees < 0) raDegrees += 360;
         decDegrees = std::atan2(w[2], std::hypot(w[0], w[1])) * DEGREES_PER_RADIAN;

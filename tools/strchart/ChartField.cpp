@@ -49,8 +49,9 @@ void placePlot(Field& field, double halfWidth, double halfHeight, const PlotSpac
     field.left = space.left;
     field.top = space.top;
     field.width = space.width;
-    field.height = space.height > 0 ? space.height
-                                    : space.width * std::clamp(halfHeight / halfWidth, space.minAspect, space.maxAspect);
+    field.height = space.height > 0
+                       ? space.height
+                       : space.width * std::clamp(halfHeight / halfWidth, space.minAspect, space.maxAspect);
     field.scale = std::min(field.width / (2 * halfWidth), field.height / (2 * halfHeight));
 }
 
@@ -99,7 +100,8 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
         if (request.fovDegrees) {
             halfWidth = 2 * std::tan(*request.fovDegrees / 4 * DEGREE_TO_RAD);
             // A chosen field keeps the chart's usual shape; fitted ones follow the tracks.
-            halfHeight = halfWidth * std::clamp(fixedCentre || maxX == 0 ? 0.75 : maxY / maxX, space.minAspect, space.maxAspect);
+            halfHeight =
+                halfWidth * std::clamp(fixedCentre || maxX == 0 ? 0.75 : maxY / maxX, space.minAspect, space.maxAspect);
             // On a page the plot's own shape; the width asked for is the width shown.
             if (space.height > 0) halfHeight = halfWidth * space.height / space.width;
         } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "astro/Constants.h"
@@ -28,7 +29,8 @@ struct Field {
     }
     bool inside(double x, double y) const { return x >= left && x <= left + width && y >= top && y <= top + height; }
     bool toSky(double x, double y, double& ra, double& dec) const {
-        return unprojectSky(projection, {cx - (x - left - width / 2) / scale, cy - (y - top - height / 2) / scale}, ra, dec);
+        return unprojectSky(projection, {cx - (x - left - width / 2) / scale, cy - (y - top - height / 2) / scale}, ra,
+                            dec);
     }
     bool mercator() const { return projection.kind == ProjectionKind::Mercator; }
     // Angular width and height at the middle, in degrees.

@@ -65,7 +65,8 @@ bool parseChartDate(const std::string& text, double& julianDay) {
     }
     static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1000 || month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;
-    julianDay = ::julianDay(CalendarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), day + fraction});
+    julianDay =
+        ::julianDay(CalendarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), day + fraction});
     return true;
 }
 
@@ -81,8 +82,8 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
             arg = arg.substr(0, arg.find('='));
             hasValue = true;
         }
-        static const char* const WITH_VALUE[] = {"-o", "--centre", "--fov", "--mag-limit", "--on",
-                                                 "--body", "--dates-every", "--page"};
+        static const char* const WITH_VALUE[] = {"-o",   "--centre", "--fov",         "--mag-limit",
+                                                 "--on", "--body",   "--dates-every", "--page"};
         bool needsValue = false;
         for (const char* name : WITH_VALUE) needsValue = needsValue || arg == name;
         if (needsValue && !hasValue) {

@@ -30,10 +30,14 @@ std::string lowered(std::string text) {
 
 bool chartFormatOf(const std::string& path, ChartFormat& format) {
     const std::string extension = lowered(std::filesystem::path(path).extension().string());
-    if (extension == ".svg") format = ChartFormat::Svg;
-    else if (extension == ".pdf") format = ChartFormat::Pdf;
-    else if (extension == ".png") format = ChartFormat::Png;
-    else return false;
+    if (extension == ".svg")
+        format = ChartFormat::Svg;
+    else if (extension == ".pdf")
+        format = ChartFormat::Pdf;
+    else if (extension == ".png")
+        format = ChartFormat::Png;
+    else
+        return false;
     return true;
 }
 
@@ -64,7 +68,8 @@ bool renderChart(const std::string& svg, ChartFormat format, std::string& bytes,
     cairo_surface_t* surface =
         format == ChartFormat::Pdf
             ? cairo_pdf_surface_create_for_stream(appendBytes, &bytes, surfaceWidth, surfaceHeight)
-            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(surfaceWidth), static_cast<int>(surfaceHeight));
+            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(surfaceWidth),
+                                         static_cast<int>(surfaceHeight));
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, toSurface, toSurface);
     const RsvgRectangle viewport{0, 0, width, height};
@@ -73,7 +78,8 @@ bool renderChart(const std::string& svg, ChartFormat format, std::string& bytes,
     if (gerror) g_error_free(gerror);
     cairo_destroy(cr);
     bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (ok && format == ChartFormat::Png) ok = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
+    if (ok && format == ChartFormat::Png)
+        ok = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

@@ -15,7 +15,40 @@ namespace {
 constexpr std::array<const char*, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Advance widths of DejaVu Sans (the sans-serif of a Debian machine) for the
+// printable ASCII characters 32 to 126, in thousandths of an em, regular and
+// bold (the oblique has the regular's), as cairo measures them.
+constexpr std::array<short, 95> DEJAVU_SANS = {
+    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361,  318, 337, 636, 636, 636,
+    636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632,
+    575, 775, 752, 295, 295, 656, 557, 863, 748, 787, 603, 787, 695, 635,  611, 732, 684, 989, 685,
+    611, 685, 390, 337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352,  635, 634, 278, 278, 579,
+    278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592,  525, 636, 337, 636, 838,
+};
+constexpr std::array<short, 95> DEJAVU_SANS_BOLD = {
+    348, 456,  521, 838, 696, 1002, 872, 306, 457, 457, 523, 838, 380, 415,  380, 365, 696, 696,  696,
+    696, 696,  696, 696, 696, 696,  696, 400, 400, 838, 838, 838, 580, 1000, 774, 762, 734, 830,  683,
+    683, 821,  837, 372, 372, 775,  637, 995, 837, 850, 733, 850, 770, 720,  682, 812, 774, 1103, 771,
+    724, 725,  457, 365, 457, 838,  500, 500, 675, 716, 593, 716, 678, 435,  716, 712, 343, 343,  665,
+    343, 1042, 712, 687, 716, 716,  493, 595, 478, 712, 652, 924, 645, 652,  582, 712, 365, 712,  838,
+};
+// Any other character (Greek letters, accented ones): as wide as the widest of those.
+constexpr double OTHER_CHARACTER_EM = 0.72;
+
 }  // namespace
+
+double textWidth(std::string_view utf8, double size, bool bold) {
+    const auto& widths = bold ? DEJAVU_SANS_BOLD : DEJAVU_SANS;
+    double ems = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte < 127)
+            ems += widths[byte - 32] / 1000.0;
+        else if ((byte & 0xC0) != 0x80)  // the first byte of a character outside ASCII
+            ems += OTHER_CHARACTER_EM;
+    }
+    return ems * size;
+}
 
 void appendNumber(std::string& out, double value) {
     // One decimal is a tenth of a unit: far below what a printer or screen shows.
@@ -43,12 +76,23 @@ std::string xmlEscape(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -72,14 +116,18 @@ std::size_t characterCount(std::string_view utf8) {
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
 std::string dateText(const LabelParts& parts, bool withYear) {
     if (parts.date.empty()) return {};
     std::string text = std::to_string(parts.day) + " " + MONTHS[static_cast<std::size_t>(parts.month - 1)];
-    if (withYear) text += " " + std::to_string(parts.year);
+    if (withYear) {
+        text += ' ';
+        text += std::to_string(parts.year);
+    }
     return text;
 }
 

@@ -26,6 +26,10 @@ std::string asciiOnly(std::string_view text);
 // Characters (not bytes) of UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
 
+// Width of utf8 set in DejaVu Sans at size (bold or not), from the font's
+// advance widths: the room a label takes on the chart.
+double textWidth(std::string_view utf8, double size, bool bold);
+
 // Equal but for the case of ASCII letters.
 bool sameName(std::string_view a, std::string_view b);
 

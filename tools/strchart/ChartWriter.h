@@ -12,14 +12,9 @@
 
 namespace strtools::chart {
 
-// Average advance of a character of DejaVu Sans (the sans-serif of a Debian
-// machine), in ems; bold is wider. Generous, so that estimated boxes hold the text.
-inline constexpr double CHARACTER_EM = 0.62;
-inline constexpr double BOLD_CHARACTER_EM = 0.7;
-
 struct Style {
-    double font;               // base font size
-    double starScale;          // disc radius factor
+    double font;                    // base font size
+    double starScale;               // disc radius factor
     double starLargest = 5.0;       // growth of the brightest disc over the faintest, less where stars crowd
     double starPerMagnitude = 0.6;  // growth per magnitude
 };
@@ -27,7 +22,9 @@ struct Style {
 class ChartWriter {
 public:
     ChartWriter(const Field& field, const Style& style, std::string& svg)
-        : field_(field), style_(style), svg_(svg),
+        : field_(field),
+          style_(style),
+          svg_(svg),
           labels_({field.left + 1, field.top + 1, field.left + field.width - 1, field.top + field.height - 1}) {}
 
     LabelPlacer& labels() { return labels_; }
@@ -58,20 +55,23 @@ public:
     bool mayShow(const std::vector<SkyVertex>& points, const VisibleSky& sky) const {
         for (const auto& p : points) {
             const double d = std::remainder(p.ra - field_.projection.centreRa, 360.0) + field_.projection.centreRa;
-            if (p.dec >= sky.decLo - 5 && p.dec <= sky.decHi + 5 && d >= sky.raLo - 10 && d <= sky.raHi + 10) return true;
+            if (p.dec >= sky.decLo - 5 && p.dec <= sky.decHi + 5 && d >= sky.raLo - 10 && d <= sky.raHi + 10)
+                return true;
         }
         return false;
     }
 
     // Text whose box was taken from the placer; the box goes with it so the chart can be checked.
     void text(const LabelBox& box, const std::string& cls, const std::string& utf8, const std::string& extra = "") {
-        svg_ += "<text class=\"" + cls + "\" x=\"" + num(box.left) + "\" y=\"" + num(box.bottom - 0.22 * (box.bottom - box.top)) +
-                "\" data-box=\"" + num(box.left) + " " + num(box.top) + " " + num(box.right) + " " + num(box.bottom) + "\"" +
-                extra + ">" + xmlEscape(utf8) + "</text>\n";
+        svg_ += "<text class=\"" + cls + "\" x=\"" + num(box.left) + "\" y=\"" +
+                num(box.bottom - 0.22 * (box.bottom - box.top)) + "\" data-box=\"" + num(box.left) + " " +
+                num(box.top) + " " + num(box.right) + " " + num(box.bottom) + "\"" + extra + ">" + xmlEscape(utf8) +
+                "</text>\n";
     }
 
     double textWidth(const std::string& utf8, double size, bool bold = false) const {
-        return static_cast<double>(characterCount(utf8)) * size * (bold ? BOLD_CHARACTER_EM : CHARACTER_EM);
+        // A little more than the font's advances: a renderer that hints may round each glyph up to a whole pixel.
+        return chart::textWidth(utf8, size, bold) * 1.02 + 0.45 * static_cast<double>(characterCount(utf8));
     }
 
     // A label beside a mark; false when there is no room for it.

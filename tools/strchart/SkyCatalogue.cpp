@@ -13,7 +13,6 @@ namespace strtools {
 namespace {
 
 constexpr double MICRO = 1e-6;
-constexpr std::int64_t FULL_CIRCLE_MICRO = 360'000'000;
 constexpr std::int64_t BAND_MICRO = 3'000'000;
 constexpr std::size_t STAR_RECORD_SIZE = 16;
 constexpr std::int16_t NO_COLOUR = -32768;
@@ -34,6 +33,12 @@ public:
             value |= std::uint64_t{static_cast<unsigned char>(bytes_[at_ + i])} << (8 * i);
         at_ += size;
         return value;
+    }
+    void skip(std::size_t size) {
+        if (!ok_ || bytes_.size() - at_ < size)
+            ok_ = false;
+        else
+            at_ += size;
     }
     std::uint8_t u8() { return static_cast<std::uint8_t>(unsignedOf(1)); }
     std::uint16_t u16() { return static_cast<std::uint16_t>(unsignedOf(2)); }
@@ -143,11 +148,11 @@ bool loadConstellations(const std::string& path, std::vector<ConstellationName>&
 
 // The catalogue's object types, in the order the build tool numbers them.
 constexpr DeepSkyKind KIND_OF_TYPE[] = {
-    DeepSkyKind::GalaxyCluster,   DeepSkyKind::Galaxy,          DeepSkyKind::Galaxy, DeepSkyKind::Galaxy,
+    DeepSkyKind::GalaxyCluster,   DeepSkyKind::Galaxy,          DeepSkyKind::Galaxy,  DeepSkyKind::Galaxy,
     DeepSkyKind::Galaxy,          DeepSkyKind::Galaxy,          DeepSkyKind::Galaxy,  // gg g s s0 sd i e
     DeepSkyKind::OpenCluster,     DeepSkyKind::GlobularCluster,                       // oc gc
-    DeepSkyKind::Nebula,          DeepSkyKind::Nebula,          DeepSkyKind::Nebula, DeepSkyKind::Nebula,
-    DeepSkyKind::Nebula,                                                              // dn bn sfr rn en
+    DeepSkyKind::Nebula,          DeepSkyKind::Nebula,          DeepSkyKind::Nebula,  DeepSkyKind::Nebula,
+    DeepSkyKind::Nebula,                                                                 // dn bn sfr rn en
     DeepSkyKind::PlanetaryNebula, DeepSkyKind::Remnant,         DeepSkyKind::Asterism};  // pn snr pos
 
 bool loadDeepSky(const std::string& path, std::vector<DeepSkyObject>& out) {
@@ -212,7 +217,8 @@ bool StarCatalogue::open(const std::string& path, std::string& error) {
     Cursor starts(std::move(startBytes));
     cellStart_.assign(cells + 1, 0);
     for (auto& start : cellStart_) start = starts.u32();
-    if (cellStart_.front() != 0 || cellStart_.back() != starCount_ || !std::is_sorted(cellStart_.begin(), cellStart_.end())) {
+    if (cellStart_.front() != 0 || cellStart_.back() != starCount_ ||
+        !std::is_sorted(cellStart_.begin(), cellStart_.end())) {
         error = "its index does not match its star count";
         return false;
     }
@@ -243,10 +249,11 @@ void StarCatalogue::readCells(std::size_t band, std::size_t firstCell, std::size
             star.hip = in.i32();
             star.magnitude = static_cast<float>(in.i16()) / 100.0f;
             const std::int16_t colour = in.i16();
-            star.colour = colour == NO_COLOUR ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(colour) / 1000.0f;
+            star.colour =
+                colour == NO_COLOUR ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(colour) / 1000.0f;
             // Brightest first within a cell: the rest of the cell is fainter still.
             if (star.magnitude > magLimit) {
-                for (++s; s < cellStart_[cell + 1]; ++s) in.unsignedOf(STAR_RECORD_SIZE);
+                in.skip((cellStart_[cell + 1] - s - 1) * STAR_RECORD_SIZE);
                 break;
             }
             out.push_back(star);
@@ -264,7 +271,8 @@ std::vector<CatalogueStar> StarCatalogue::starsInBand(double decMin, double decM
     return out;
 }
 
-std::vector<CatalogueStar> StarCatalogue::starsNear(double ra, double dec, double radiusDegrees, double magLimit) const {
+std::vector<CatalogueStar> StarCatalogue::starsNear(double ra, double dec, double radiusDegrees,
+                                                    double magLimit) const {
     std::vector<CatalogueStar> out;
     if (cellsInBand_.empty()) return out;
     const double top = dec + radiusDegrees, bottom = dec - radiusDegrees;
@@ -306,8 +314,8 @@ std::vector<CatalogueStar> StarCatalogue::starsNear(double ra, double dec, doubl
 }
 
 const StarName* SkyData::nameOf(std::int32_t hip) const {
-    const auto it = std::lower_bound(names.begin(), names.end(), hip,
-                                     [](const StarName& n, std::int32_t h) { return n.hip < h; });
+    const auto it =
+        std::lower_bound(names.begin(), names.end(), hip, [](const StarName& n, std::int32_t h) { return n.hip < h; });
     return it != names.end() && it->hip == hip ? &*it : nullptr;
 }
 

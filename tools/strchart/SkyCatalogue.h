@@ -11,11 +11,11 @@
 
 namespace strtools {
 
-inline constexpr const char* SKY_FILES[] = {"sky-stars.bin",          "sky-starnames.bin", "sky-figures.bin",
-                                            "sky-boundaries.bin",     "sky-constellations.bin", "sky-dsos.bin"};
+inline constexpr const char* SKY_FILES[] = {"sky-stars.bin",      "sky-starnames.bin",      "sky-figures.bin",
+                                            "sky-boundaries.bin", "sky-constellations.bin", "sky-dsos.bin"};
 
 struct CatalogueStar {
-    std::int32_t hip = 0;   // Hipparcos catalogue number
+    std::int32_t hip = 0;    // Hipparcos catalogue number
     double ra = 0, dec = 0;  // degrees
     float magnitude = 0;     // visual
     float colour = 0;        // B-V; NaN when the catalogue has none
@@ -46,7 +46,16 @@ struct ConstellationName {
     double ra = 0, dec = 0;    // where the name is written
 };
 
-enum class DeepSkyKind { Galaxy, GalaxyCluster, OpenCluster, GlobularCluster, Nebula, PlanetaryNebula, Remnant, Asterism };
+enum class DeepSkyKind {
+    Galaxy,
+    GalaxyCluster,
+    OpenCluster,
+    GlobularCluster,
+    Nebula,
+    PlanetaryNebula,
+    Remnant,
+    Asterism
+};
 
 struct DeepSkyObject {
     std::string designation;  // "M31", "NGC 891", "IC 434"

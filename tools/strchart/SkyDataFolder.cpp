@@ -26,7 +26,8 @@ bool findSkyData(SkyData& sky, std::string& why) {
     for (const std::string& folder : dataFolderSearchList(installed.c_str())) {
         std::error_code error;
         if (!std::filesystem::exists(folder + SKY_FILES[0], error)) {
-            searched += (searched.empty() ? "" : ", ") + (folder.empty() ? std::string("the working directory") : folder);
+            searched +=
+                (searched.empty() ? "" : ", ") + (folder.empty() ? std::string("the working directory") : folder);
             continue;
         }
         if (loadSkyData(folder, sky, why)) return true;

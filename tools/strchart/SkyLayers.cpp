@@ -58,14 +58,22 @@ bool isGreek(const std::string& utf8) {
 
 const char* kindName(DeepSkyKind kind) {
     switch (kind) {
-        case DeepSkyKind::Galaxy: return "galaxy";
-        case DeepSkyKind::GalaxyCluster: return "galaxy-cluster";
-        case DeepSkyKind::OpenCluster: return "open-cluster";
-        case DeepSkyKind::GlobularCluster: return "globular-cluster";
-        case DeepSkyKind::Nebula: return "nebula";
-        case DeepSkyKind::PlanetaryNebula: return "planetary-nebula";
-        case DeepSkyKind::Remnant: return "remnant";
-        case DeepSkyKind::Asterism: return "asterism";
+        case DeepSkyKind::Galaxy:
+            return "galaxy";
+        case DeepSkyKind::GalaxyCluster:
+            return "galaxy-cluster";
+        case DeepSkyKind::OpenCluster:
+            return "open-cluster";
+        case DeepSkyKind::GlobularCluster:
+            return "globular-cluster";
+        case DeepSkyKind::Nebula:
+            return "nebula";
+        case DeepSkyKind::PlanetaryNebula:
+            return "planetary-nebula";
+        case DeepSkyKind::Remnant:
+            return "remnant";
+        case DeepSkyKind::Asterism:
+            return "asterism";
     }
     return "object";
 }
@@ -83,17 +91,19 @@ std::string deepSkySymbol(const DeepSkyObject& o, double x, double y, double r) 
         case DeepSkyKind::Asterism:
             return "<circle class=\"dashed\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + num(r) + "\"/>";
         case DeepSkyKind::GlobularCluster:
-            return "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + num(r) + "\"/><path d=\"M" + num(x - r) + " " + cy + " L" +
-                   num(x + r) + " " + cy + " M" + cx + " " + num(y - r) + " L" + cx + " " + num(y + r) + "\"/>";
+            return "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + num(r) + "\"/><path d=\"M" + num(x - r) + " " +
+                   cy + " L" + num(x + r) + " " + cy + " M" + cx + " " + num(y - r) + " L" + cx + " " + num(y + r) +
+                   "\"/>";
         case DeepSkyKind::Nebula:
         case DeepSkyKind::Remnant:
-            return "<rect x=\"" + num(x - r) + "\" y=\"" + num(y - r) + "\" width=\"" + num(2 * r) + "\" height=\"" + num(2 * r) +
-                   "\"" + (o.kind == DeepSkyKind::Remnant ? " class=\"dashed\"" : "") + "/>";
+            return "<rect x=\"" + num(x - r) + "\" y=\"" + num(y - r) + "\" width=\"" + num(2 * r) + "\" height=\"" +
+                   num(2 * r) + "\"" + (o.kind == DeepSkyKind::Remnant ? " class=\"dashed\"" : "") + "/>";
         case DeepSkyKind::PlanetaryNebula: {
             const double h = r * 0.6;
-            return "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + num(h) + "\"/><path d=\"M" + num(x - r) + " " + cy + " L" +
-                   num(x - h) + " " + cy + " M" + num(x + h) + " " + cy + " L" + num(x + r) + " " + cy + " M" + cx + " " +
-                   num(y - r) + " L" + cx + " " + num(y - h) + " M" + cx + " " + num(y + h) + " L" + cx + " " + num(y + r) + "\"/>";
+            return "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + num(h) + "\"/><path d=\"M" + num(x - r) + " " +
+                   cy + " L" + num(x - h) + " " + cy + " M" + num(x + h) + " " + cy + " L" + num(x + r) + " " + cy +
+                   " M" + cx + " " + num(y - r) + " L" + cx + " " + num(y - h) + " M" + cx + " " + num(y + h) + " L" +
+                   cx + " " + num(y + r) + "\"/>";
         }
     }
     return {};
@@ -119,22 +129,25 @@ void drawGrid(ChartWriter& w, const VisibleSky& sky) {
         for (int edge = 0; edge < 2; ++edge)
             for (std::size_t i = 1; i < points.size(); ++i) {
                 double x0, y0, x1, y1;
-                if (!f.toChart(points[i - 1].ra, points[i - 1].dec, x0, y0) || !f.toChart(points[i].ra, points[i].dec, x1, y1))
+                if (!f.toChart(points[i - 1].ra, points[i - 1].dec, x0, y0) ||
+                    !f.toChart(points[i].ra, points[i].dec, x1, y1))
                     continue;
                 if (meridian) {
                     const double at = edge == 0 ? bottom : f.top;
                     if ((y0 - at) * (y1 - at) > 0 || y0 == y1) continue;
                     const double x = x0 + (x1 - x0) * (at - y0) / (y1 - y0);
                     if (x < f.left || x > right) continue;
-                    texts += "<text class=\"axis\" x=\"" + num(x) + "\" y=\"" + num(edge == 0 ? bottom + size * 1.3 : f.top - size * 0.45) +
-                             "\" text-anchor=\"middle\">" + label + "</text>\n";
+                    texts += "<text class=\"axis\" x=\"" + num(x) + "\" y=\"" +
+                             num(edge == 0 ? bottom + size * 1.3 : f.top - size * 0.45) + "\" text-anchor=\"middle\">" +
+                             label + "</text>\n";
                 } else {
                     const double at = edge == 0 ? f.left : right;
                     if ((x0 - at) * (x1 - at) > 0 || x0 == x1) continue;
                     const double y = y0 + (y1 - y0) * (at - x0) / (x1 - x0);
                     if (y < f.top || y > bottom) continue;
-                    texts += "<text class=\"axis\" x=\"" + num(edge == 0 ? f.left - 4 : right + 4) + "\" y=\"" + num(y + size * 0.35) +
-                             "\" text-anchor=\"" + (edge == 0 ? "end" : "start") + "\">" + label + "</text>\n";
+                    texts += "<text class=\"axis\" x=\"" + num(edge == 0 ? f.left - 4 : right + 4) + "\" y=\"" +
+                             num(y + size * 0.35) + "\" text-anchor=\"" + (edge == 0 ? "end" : "start") + "\">" +
+                             label + "</text>\n";
                 }
                 return;
             }
@@ -154,7 +167,8 @@ void drawGrid(ChartWriter& w, const VisibleSky& sky) {
     for (double dec = std::ceil(sky.decLo / decStep) * decStep; dec <= sky.decHi + 1e-9; dec += decStep) {
         if (std::fabs(dec) > 89.999) continue;
         std::vector<SkyVertex> points;
-        for (int i = 0; i <= SAMPLES * 2; ++i) points.push_back({sky.raLo + (sky.raHi - sky.raLo) * i / (SAMPLES * 2), dec});
+        for (int i = 0; i <= SAMPLES * 2; ++i)
+            points.push_back({sky.raLo + (sky.raHi - sky.raLo) * i / (SAMPLES * 2), dec});
         std::string d;
         w.skyPath(points, d);
         lines += std::string("<path") + (std::fabs(dec) < 1e-9 ? " class=\"equator\"" : "") + " d=\"" + d + "\"/>\n";
@@ -207,7 +221,8 @@ void drawConstellationNames(ChartWriter& w, const SkyData& sky) {
         for (const char ch : c.name) name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         const double width = w.textWidth(name, size);
         const LabelBox box{x - width / 2, y - size * 0.625, x + width / 2, y + size * 0.625};
-        if (w.labels().take(box)) w.text(box, "constellation", name, " data-constellation=\"" + xmlEscape(c.abbreviation) + "\"");
+        if (w.labels().take(box))
+            w.text(box, "constellation", name, " data-constellation=\"" + xmlEscape(c.abbreviation) + "\"");
     }
 }
 
@@ -313,7 +328,7 @@ void drawDeepSkyNames(ChartWriter& w, const std::vector<PlacedObject>& objects) 
     for (const auto& p : objects)
         if (!wide || p.object->designation.rfind("M", 0) == 0)
             w.label(p.x, p.y, std::min(p.r, 8.0), p.object->designation, size, "dso-name", false,
-                " data-designation=\"" + xmlEscape(p.object->designation) + "\"");
+                    " data-designation=\"" + xmlEscape(p.object->designation) + "\"");
     w.svg() += "</g>\n";
 }
 
@@ -323,7 +338,7 @@ void drawMagnitudeKey(std::string& svg, const Style& style, double right, double
     for (double m = std::floor(limit); m >= std::min(0.0, limit - 6) && m >= limit - 12; m -= (limit > 8 ? 2 : 1)) {
         const double r = starRadius(style, m, limit);
         std::string label = num(m);
-        x -= static_cast<double>(label.size()) * style.font * 0.8 * CHARACTER_EM + 2 * r + 12;
+        x -= textWidth(label, style.font * 0.85, false) + 2 * r + 12;
         key += "<circle cx=\"" + num(x + r) + "\" cy=\"" + num(y - style.font * 0.3) + "\" r=\"" + num(r) + "\"/>";
         key += "<text x=\"" + num(x + 2 * r + 3) + "\" y=\"" + num(y) + "\">" + label + "</text>";
     }

@@ -22,7 +22,8 @@ void drawConstellationNames(ChartWriter& w, const SkyData& sky);
 // Disc radius: from 0.6 units at the limit, growing by a step per magnitude
 // chosen for the field so its brightest star gets the largest disc.
 inline double starRadius(const Style& style, double magnitude, double limit) {
-    return style.starScale * std::clamp(0.6 + style.starPerMagnitude * (limit - magnitude), 0.6, 0.6 + style.starLargest);
+    return style.starScale *
+           std::clamp(0.6 + style.starPerMagnitude * (limit - magnitude), 0.6, 0.6 + style.starLargest);
 }
 
 // The discs of the stars inside the field down to limit, faintest first so

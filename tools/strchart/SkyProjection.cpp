@@ -59,8 +59,9 @@ bool unprojectSky(const SkyProjection& projection, const PlanePoint& plane, doub
 double angularSeparation(double ra1, double dec1, double ra2, double dec2) {
     // The haversine form keeps its accuracy for the small separations of a finder field.
     const double dDec = (dec2 - dec1) * DEGREE_TO_RAD, dRa = (ra2 - ra1) * DEGREE_TO_RAD;
-    const double h = std::sin(dDec / 2) * std::sin(dDec / 2) +
-                     std::cos(dec1 * DEGREE_TO_RAD) * std::cos(dec2 * DEGREE_TO_RAD) * std::sin(dRa / 2) * std::sin(dRa / 2);
+    const double h = std::sin(dDec / 2) * std::sin(dDec / 2) + std::cos(dec1 * DEGREE_TO_RAD) *
+                                                                   std::cos(dec2 * DEGREE_TO_RAD) * std::sin(dRa / 2) *
+                                                                   std::sin(dRa / 2);
     return 2 * std::asin(std::sqrt(std::fmin(1.0, h))) * DEGREES_PER_RADIAN;
 }
 

@@ -20,7 +20,7 @@ namespace strtools {
 std::string unchartableRecord(const StrContents& contents);
 
 struct ChartRequest {
-    std::string title;                      // the file's name, for the title block; any byte outside printable ASCII shows as "?"
+    std::string title;  // the file's name, for the title block; any byte outside printable ASCII shows as "?"
     std::optional<SkyVertex> centre;        // degrees; else the centre of the tracks
     std::string centreBody;                 // centre on this body's track (its name, any case) ...
     std::optional<double> centreJulianDay;  // ... or on where it is at this Julian Day

@@ -24,7 +24,7 @@ const char* bodyColour(const BodyTrack& body, std::size_t index, std::vector<std
 // Each body's path, a tick across it at every record (carrying the record's
 // number and date), then its name, the --on marks and the dates, in that
 // order of importance for the room left.
-void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks, const ChartRequest& request,
-                ChartDrawing& drawing);
+void drawTracks(ChartWriter& w, const StrContents& contents, const std::vector<Track>& tracks,
+                const ChartRequest& request, ChartDrawing& drawing);
 
 }  // namespace strtools::chart

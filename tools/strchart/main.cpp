@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/CodePage437.h"
 #include "tools/strchart/BodyTracks.h"
 #include "tools/strchart/ChartOptions.h"
 #include "tools/strchart/ChartOutput.h"
@@ -12,14 +13,13 @@
 #include "tools/strchart/StarChart.h"
 #include "tools/strread/StrFileReader.h"
 
-#include "console/CodePage437.h"
-
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     }
 
     std::error_code fsError;
-    if (std::filesystem::exists(options.output, fsError) && std::filesystem::equivalent(options.input, options.output, fsError)) {
+    if (std::filesystem::exists(options.output, fsError) &&
+        std::filesystem::equivalent(options.input, options.output, fsError)) {
         std::fprintf(stderr, "strchart: %s: refusing to overwrite the input file\n", options.output.c_str());
         return 1;
     }
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     if (!haveSky) std::fprintf(stderr, "strchart: %s; the chart shows the tracks without stars\n", why.c_str());
 
     options.request.title = std::filesystem::path(options.input).filename().string();
-    const strtools::ChartDrawing drawing = strtools::renderStarChart(contents, options.request, haveSky ? &sky : nullptr);
+    const strtools::ChartDrawing drawing =
+        strtools::renderStarChart(contents, options.request, haveSky ? &sky : nullptr);
     for (const auto& note : drawing.notes) std::fprintf(stderr, "strchart: %s\n", note.c_str());
 
     std::string bytes;
