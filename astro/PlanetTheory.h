@@ -34,14 +34,9 @@ struct TheoryIndexRecord {
     SeriesCell cells[THEORY_SERIES];   // cell 6 c + p: coordinate c, power p
 };
 
-struct TheoryTerm {
-    double amplitude;   // rad (L, B) or AU (R)
-    double phase;       // rad
-    double frequency;   // rad per Julian millennium
-};
-
 // The terms of a record as three arrays in file order (series after series
-// in cell order), which vector code loads without shuffling.
+// in cell order), which vector code loads without shuffling: amplitudes (rad
+// for L and B, AU for R), phases (rad), frequencies (rad per millennium).
 struct TheoryColumns {
     const double* amplitude;
     const double* phase;

@@ -8,6 +8,16 @@
 
 namespace {
 
+// Plausible distances from the Sun (AU) of each record's body, a little
+// outside its perihelion and aphelion.
+struct RadiusRange {
+    double least, greatest;
+};
+constexpr RadiusRange RECORD_RADIUS_RANGES[THEORY_RECORDS] = {
+    {0.97, 1.03}, {0.30, 0.47}, {0.71, 0.73}, {0.97, 1.03}, {1.37, 1.68},
+    {4.9, 5.5},   {8.9, 10.2},  {18.1, 20.2}, {29.6, 30.5},
+};
+
 constexpr const char* BODY_OF_RECORD[THEORY_RECORDS] = {"the Earth", "Mercury", "Venus",  "the Earth", "Mars",
                                                         "Jupiter",   "Saturn",  "Uranus", "Neptune"};
 
@@ -114,11 +124,6 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
 }
 
 }  // namespace
-
-const RadiusRange RECORD_RADIUS_RANGES[THEORY_RECORDS] = {
-    {0.97, 1.03}, {0.30, 0.47}, {0.71, 0.73}, {0.97, 1.03}, {1.37, 1.68},
-    {4.9, 5.5},   {8.9, 10.2},  {18.1, 20.2}, {29.6, 30.5},
-};
 
 const char* theoryFileName(TheoryFile file) { return file == TheoryFile::Index ? "PLANETS.NDX" : "PLANETS.DAT"; }
 

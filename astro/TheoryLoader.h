@@ -55,13 +55,6 @@ struct TheoryProblem {
 // for every kind; "" for None.
 std::string describeTheoryProblem(const TheoryProblem& problem);
 
-// Plausible distances from the Sun (AU) of each record's body, well outside
-// its perihelion and aphelion.
-struct RadiusRange {
-    double least, greatest;
-};
-extern const RadiusRange RECORD_RADIUS_RANGES[THEORY_RECORDS];
-
 struct TheoryRecordLoad {
     std::shared_ptr<const TheoryRecord> record;   // null when problem is set
     TheoryProblem problem;

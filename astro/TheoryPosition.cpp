@@ -72,7 +72,9 @@ inline double kernelCosine(double x, std::uint64_t& outside) {
 constexpr int CHUNK_TERMS = 256;
 
 // values[i] = A cos(B + C tau) for n <= CHUNK_TERMS terms given as columns.
-#if defined(__x86_64__) && defined(__has_attribute)
+// Not under ThreadSanitizer: the clone's resolver runs while the program is
+// being loaded, before the sanitizer's runtime is ready for it.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__SANITIZE_THREAD__)
 #if __has_attribute(target_clones)
 // AVX2 only (no FMA): the same IEEE operations as the baseline, four at a time.
 __attribute__((target_clones("avx2", "default")))

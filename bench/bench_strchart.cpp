@@ -2,7 +2,7 @@
 // whole-sky chart to magnitude 8 (about 40,000 stars; goal 0.3 s) and a
 // 5-degree finder field to magnitude 11 (goal 0.1 s). The counter
 // share_of_goal is the median time of an iteration over its goal: below 1 is
-// met. PDF and PNG add librsvg's rendering on top, timed by the third case.
+// met. A PNG adds librsvg's rendering on top, timed by the third case.
 //   build/bench/bench_strchart --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -68,13 +68,17 @@ void chart(benchmark::State& state, bool wholeSky, strtools::ChartFormat format,
             ++stars;
     }
     state.counters["stars"] = static_cast<double>(stars);
-    state.counters["share_of_goal"] = seconds / static_cast<double>(state.iterations()) / goalSeconds;
+    const double perChart = seconds / static_cast<double>(state.iterations());
+    if (goalSeconds > 0)
+        state.counters["share_of_goal"] = perChart / goalSeconds;
+    else
+        state.counters["seconds"] = perChart;
 }
 
 void BM_WholeSkyToMagnitude8Svg(benchmark::State& state) { chart(state, true, strtools::ChartFormat::Svg, 0.3); }
 void BM_FinderFieldToMagnitude11Svg(benchmark::State& state) { chart(state, false, strtools::ChartFormat::Svg, 0.1); }
-// No goal of its own: the library's rendering time, against the SVG goal for scale.
-void BM_WholeSkyToMagnitude8Png(benchmark::State& state) { chart(state, true, strtools::ChartFormat::Png, 0.3); }
+// No goal of its own: the SVG above plus librsvg's rendering of it.
+void BM_WholeSkyToMagnitude8Png(benchmark::State& state) { chart(state, true, strtools::ChartFormat::Png, 0); }
 
 }  // namespace
 

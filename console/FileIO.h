@@ -22,6 +22,10 @@ bool renameFile(const char* from, const char* to);
 // drive prefix stays as it is, so "C:\X" names a folder "C:" here.
 std::string hostPath(const char* name);
 
+// What a file that is not a regular file is, from its st_mode: "a
+// directory", "a FIFO", "a socket", "a character device", "a block device".
+const char* fileTypeName(unsigned mode);
+
 // Whether both names exist and are the same file (same device and inode),
 // whatever links or spellings lead there. False when either is missing.
 bool sameFile(const char* a, const char* b);

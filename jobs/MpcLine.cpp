@@ -121,7 +121,7 @@ struct FieldReader {
     std::string_view line;
     std::string refusal;
     JobSettings& jobs;  // where the values go as they are read
-    std::vector<GivenSetting>& given;
+    std::vector<GivenSetting>* given;  // what was put there, when the caller asks
 
     bool failed() const { return !refusal.empty(); }
 
@@ -174,7 +174,7 @@ struct FieldReader {
                                 ? setYearSetting(jobs, fieldId, static_cast<long>(value))
                                 : setRealSetting(jobs, fieldId, value);
         if (stored) {
-            given.push_back({static_cast<std::int16_t>(fieldId), value});
+            if (given) given->push_back({static_cast<std::int16_t>(fieldId), value});
             return;
         }
         std::string shown(trim(columnText(line, columns)));
@@ -183,12 +183,13 @@ struct FieldReader {
     }
 
     void putToggle(int fieldId, int value) {
-        if (!failed() && setToggleSetting(jobs, fieldId, value)) given.push_back({static_cast<std::int16_t>(fieldId)});
+        if (!failed() && setToggleSetting(jobs, fieldId, value) && given)
+            given->push_back({static_cast<std::int16_t>(fieldId)});
     }
 
     void putName(int fieldId, const std::string& name) {
-        if (!failed() && !name.empty() && setNameSetting(jobs, fieldId, name.c_str()))
-            given.push_back({static_cast<std::int16_t>(fieldId)});
+        if (!failed() && !name.empty() && setNameSetting(jobs, fieldId, name.c_str()) && given)
+            given->push_back({static_cast<std::int16_t>(fieldId)});
     }
 };
 
@@ -329,7 +330,7 @@ MpcLineKind classifyMpcLine(std::string_view line) {
 namespace {
 
 MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings& jobs,
-                                             std::vector<GivenSetting>& given) {
+                                             std::vector<GivenSetting>* given) {
     MpcParse<MpcMinorPlanet> result;
     std::string unreadable = prepareLine(line);
     FieldReader reader{line, unreadable, jobs, given};
@@ -379,7 +380,7 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
     return result;
 }
 
-MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>& given) {
+MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>* given) {
     MpcParse<MpcComet> result;
     std::string unreadable = prepareLine(line);
     FieldReader reader{line, unreadable, jobs, given};
@@ -462,10 +463,10 @@ MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::
 // line is taken.
 template <typename Elements>
 MpcFill fillFrom(std::string_view line, JobSettings& jobs,
-                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>&)) {
+                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>*)) {
     MpcFill fill;
     JobSettings filled = jobs;
-    const MpcParse<Elements> parsed = read(line, filled, fill.given);
+    const MpcParse<Elements> parsed = read(line, filled, &fill.given);
     fill.accepted = parsed.accepted;
     fill.refusal = parsed.refusal;
     if (fill.accepted) jobs = filled;
@@ -477,14 +478,12 @@ MpcFill fillFrom(std::string_view line, JobSettings& jobs,
 
 MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
     JobSettings scratch{};
-    std::vector<GivenSetting> given;
-    return readMinorPlanetLine(line, scratch, given);
+    return readMinorPlanetLine(line, scratch, nullptr);
 }
 
 MpcParse<MpcComet> parseCometLine(std::string_view line) {
     JobSettings scratch{};
-    std::vector<GivenSetting> given;
-    return readCometLine(line, scratch, given);
+    return readCometLine(line, scratch, nullptr);
 }
 
 MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs) {

@@ -1,8 +1,11 @@
 #include "jobs/SettingSchema.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "forms/NumberText.h"
 #include "jobs/FileNames.h"
@@ -106,15 +109,39 @@ constexpr SettingDef SETTINGS[] = {
      chars([](JobSettings& j) -> char* { return j.comet.fileName; })},
 };
 
+// The row of each field id, so a look-up costs no search: catalogues put
+// every value of hundreds of thousands of lines through it.
+constexpr int LAST_FIELD_ID = INFORMATION_PREVIOUS;
+constexpr auto SETTING_ROW_OF_FIELD = [] {
+    std::array<std::int8_t, LAST_FIELD_ID + 1> rows{};
+    rows.fill(-1);
+    for (std::size_t row = 0; row < std::size(SETTINGS); ++row) {
+        rows[static_cast<std::size_t>(SETTINGS[row].fieldId)] = static_cast<std::int8_t>(row);
+        if (SETTINGS[row].mirrorId != NO_FIELD)
+            rows[static_cast<std::size_t>(SETTINGS[row].mirrorId)] = static_cast<std::int8_t>(row);
+    }
+    return rows;
+}();
+
 const SettingDef* settingOfKind(int fieldId, SettingKind kind) {
     const SettingDef* setting = settingOf(fieldId);
     return setting != nullptr && setting->kind == kind ? setting : nullptr;
 }
 
-void storeReal(JobSettings& jobs, const SettingDef& setting, double v) {
-    const double shown = roundToFieldWidth(v, setting.width);
+// shown: the value already rounded to the field.
+void storeRounded(JobSettings& jobs, const SettingDef& setting, double shown) {
     if (setting.store.real) setting.store.real(jobs) = shown;
     if (setting.store.single) setting.store.single(jobs) = static_cast<float>(shown);
+}
+
+// The value rounded to the field when the setting takes it, else nothing. A
+// whole number in range fits its field as it is (the widest year is 9999).
+std::optional<double> accepted(const SettingDef& setting, double value) {
+    if (!fieldRangeHolds(setting.range, value)) return std::nullopt;
+    if (setting.kind == Year) return value;
+    const double shown = roundToFieldWidth(value, setting.width);
+    if (!fieldRangeHolds(setting.range, shown)) return std::nullopt;
+    return shown;
 }
 
 void renamePlanetFile(JobSettings& jobs, long newYear) {
@@ -127,17 +154,20 @@ void renamePlanetFile(JobSettings& jobs, long newYear) {
 }  // namespace
 
 const SettingDef* settingOf(int fieldId) {
-    for (const SettingDef& setting : SETTINGS) {
-        if (setting.fieldId == fieldId || (setting.mirrorId != NO_FIELD && setting.mirrorId == fieldId))
-            return &setting;
-    }
-    return nullptr;
+    if (fieldId < 0 || fieldId > LAST_FIELD_ID) return nullptr;
+    const int row = SETTING_ROW_OF_FIELD[static_cast<std::size_t>(fieldId)];
+    return row < 0 ? nullptr : &SETTINGS[row];
 }
 
 const SettingDef* settingsBegin() { return std::begin(SETTINGS); }
 const SettingDef* settingsEnd() { return std::end(SETTINGS); }
 
 double roundToFieldWidth(double value, int width) {
+    // A whole number whose digits and sign fit the width comes back as it is
+    // (the cut never reaches its digits); the common days and defaults skip
+    // the text.
+    if (width >= 1 && width <= 15 && std::trunc(value) == value && std::fabs(value) < std::pow(10.0, width - 1))
+        return value;
     char text[400];
     if (!formatReal(value, width, text, sizeof text)) return value;
     if (width >= 0 && width < static_cast<int>(sizeof text)) text[width] = '\0';
@@ -145,9 +175,7 @@ double roundToFieldWidth(double value, int width) {
 }
 
 bool settingAccepts(const SettingDef& setting, double value) {
-    if (setting.kind != Year && setting.kind != Real) return false;
-    return fieldRangeHolds(setting.range, value) &&
-           fieldRangeHolds(setting.range, roundToFieldWidth(value, setting.width));
+    return (setting.kind == Year || setting.kind == Real) && accepted(setting, value).has_value();
 }
 
 JobSettings defaultJobSettings(int year, int month, int day) {
@@ -163,7 +191,7 @@ JobSettings defaultJobSettings(int year, int month, int day) {
         switch (setting.kind) {
             case Year:
             case Month: setting.store.whole(jobs) = static_cast<std::int16_t>(number); break;
-            case Real: storeReal(jobs, setting, number); break;
+            case Real: storeRounded(jobs, setting, roundToFieldWidth(number, setting.width)); break;
             case Schedule: setting.store.schedule(jobs) = static_cast<DaySchedule>(static_cast<int>(number)); break;
             case Name:
             case FileName: {
@@ -186,8 +214,10 @@ bool planetFileFollowsYear(const PlanetJob& job) {
 
 bool setRealSetting(JobSettings& jobs, int fieldId, double value) {
     const SettingDef* setting = settingOfKind(fieldId, Real);
-    if (setting == nullptr || !settingAccepts(*setting, value)) return false;
-    storeReal(jobs, *setting, value);
+    if (setting == nullptr) return false;
+    const std::optional<double> shown = accepted(*setting, value);
+    if (!shown) return false;
+    storeRounded(jobs, *setting, *shown);
     return true;
 }
 

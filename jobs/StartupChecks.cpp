@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "forms/MessageBox.h"
 #include "jobs/JobSettings.h"
 
@@ -76,7 +78,9 @@ StartupResult findTheoryFiles(const std::vector<std::string>& dataFolders) {
     if (indexFound && !termsFolders.empty()) {
         result.reasons.push_back("PLANETS.NDX is in " + folderText(indexFolders.front()) + " but PLANETS.DAT in " +
                                  folderText(termsFolders.front()) + "; both must be in the same folder");
-    } else if (unusable.empty()) {
+    } else if (std::none_of(unusable.begin(), unusable.end(),
+                            [&](const std::string& reason) { return reason.starts_with(missing); })) {
+        // Unless a file of that name was found and passed over, it is missing.
         result.reasons.push_back(std::string("Cannot find ") + missing + " !!!");
     }
     // The box's "must be in the same directory as VELORBIS", as the search

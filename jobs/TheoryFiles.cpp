@@ -7,16 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "console/FileIO.h"
 
-const char* fileKind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a plain file";
-}
+namespace {
 
 // Both files open for the loader; pread keeps the reads independent of any
 // file position.
@@ -71,7 +64,7 @@ DataFileOpen openDataFile(const std::string& path) {
     }
     if (!S_ISREG(info.st_mode)) {
         result.kind = TheoryProblem::Kind::NotRegularFile;
-        result.reason = fileKind(info.st_mode);
+        result.reason = fileTypeName(info.st_mode);
         close(fd);
         return result;
     }

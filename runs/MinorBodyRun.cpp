@@ -7,8 +7,6 @@
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
-#include "console/DeviceError.h"
-#include "console/KeyCodes.h"
 #include "runs/Sexagesimal.h"
 
 namespace {
@@ -20,6 +18,7 @@ struct MinorBodyRunState {
     OrbitFrame frame{};
     CalendarDate date{};
     PlanetTheory earth{};   // record 0
+    TableEnd end{};
     bool comet = false;
     const char* name = "";
     std::int16_t startYear = 0;
@@ -27,6 +26,17 @@ struct MinorBodyRunState {
 };
 
 constexpr int MONTHS = 6;
+
+// The month after (year, month): January of the next year after December,
+// but never past the year 9999.
+void advanceMonth(std::int16_t& year, std::int16_t& month) {
+    if (month < 12) {
+        ++month;
+        return;
+    }
+    month = 1;
+    if (year < 9999) ++year;
+}
 constexpr int DAYS[10] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
 
 const char* const HEADING = "  Astrometric J2000.0           RA              DEC           Magnitude\n\n\r";
@@ -72,14 +82,6 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared) 
     return elements;
 }
 
-void advanceMonth(std::int16_t& year, std::int16_t& month) {
-    if (month < 12) {
-        ++month;
-        return;
-    }
-    month = 1;
-    if (year < 9999) ++year;
-}
 
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet) {
@@ -117,35 +119,37 @@ void computeMinorBodyRow(MinorBodyRunState& run) {
     run.sink.write("      ");
     run.sink.write(declinationText(position.declination, 5));
     listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
-    writeStrRecord(run.output, makePositionRecord(run.name, date, position.magnitude, position.rightAscension,
-                                                  position.declination, MINOR_BODY_OBJECT_CODE));
+    if (!writeStrRecord(run.output, makePositionRecord(run.name, date, position.magnitude, position.rightAscension,
+                                                       position.declination, MINOR_BODY_OBJECT_CODE)))
+        run.end.writeFailed = true;
 }
 
-// 27 when Esc stopped it, else 0.
-int computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files, TheoryProblem& problem) {
+// The table, until its last row or Esc.
+void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
     run.date = CalendarDate{run.startYear, run.startMonth, 1.0};
     prepareOrbitFrame(run.elements, J2000_OBLIQUITY, run.frame);
     TheoryRecordLoad loaded = files.loadRecord(0);
     // Without the Earth of record 0 every position would be wrong.
     if (loaded.problem) {
         showTheoryNotice(run.sink, loaded.problem);
-        problem = loaded.problem;
-        return 0;
+        run.end.theory = loaded.problem;
+        return;
     }
-    if (ioErrorFlag == 1) return 0;
     run.earth = PlanetTheory({loaded.record});
     run.sink.write(HEADING);
     for (int month = 0; month < MONTHS; ++month) {
         if (month > 0) advanceMonth(run.date.year, run.date.month);
         for (int day : DAYS) {
-            if (run.sink.abortRequested()) return DOS_KEY_ESC;
+            if (run.sink.abortRequested()) {
+                run.end.aborted = true;
+                return;
+            }
             run.date.day = day;
-            // A failed write does not stop the table; the run sees the flag
-            // after the last position and discards the file then.
+            // A failed write does not stop the table; the run sees it after
+            // the last position and discards the file then.
             computeMinorBodyRow(run);
         }
     }
-    return 0;
 }
 
 RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* name, const char* fileName,
@@ -162,10 +166,9 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
         return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    TheoryProblem problem;
-    const int key = computeMinorBodyTable(run, theory, problem);
+    computeMinorBodyTable(run, theory);
     run.earth = PlanetTheory{};
-    return finishRun(key, run.output, sink, problem, MINOR_BODY_POSITIONS);
+    return finishRun(run.end, run.output, sink, MINOR_BODY_POSITIONS);
 }
 
 }  // namespace

@@ -30,6 +30,3 @@ RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const The
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet);
 
-// The month after (year, month): January of the next year after December,
-// but never past the year 9999.
-void advanceMonth(std::int16_t& year, std::int16_t& month);

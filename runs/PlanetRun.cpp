@@ -11,8 +11,6 @@
 #include "astro/Precession.h"
 #include "astro/SaturnRing.h"
 #include "astro/TheoryPosition.h"
-#include "console/DeviceError.h"
-#include "console/KeyCodes.h"
 #include "runs/Sexagesimal.h"
 
 const char* const BODY_NAMES[10] = {"Sun",    "Mercury", "Venus",  "Earth",   "Mars",
@@ -30,7 +28,7 @@ struct PlanetRunState {
     // Schedules by BodyIndex, the Moon's in the Earth's slot 3.
     DaySchedule slots[10] = {};
     PlanetTheory theory{};   // the records the rows of now need
-    TheoryProblem problem{};   // why a record could not be loaded
+    TableEnd end{};
 };
 
 constexpr int MOON_SLOT = 3;
@@ -49,21 +47,24 @@ int daysPerMonth(DaySchedule schedule) {
     return count;
 }
 
-// Rows of one body over the year. Returns 27 on Esc, 0 when done. A failed
-// write does not stop the rows: the flag it raised is seen after the next
-// theory load or after the last row, and the file is discarded then.
+// Rows of one body over the year; false on Esc. A failed write does not stop
+// the rows: it is seen after the next theory load or after the last row,
+// and the file is discarded then.
 template <typename Row>
-int scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
+bool scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
     const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
     for (int month = 1; month <= 12; ++month) {
         for (int i = 0; i < 10 && days[i] != 0; ++i) {
             run.date.month = static_cast<std::int16_t>(month);
             run.date.day = days[i];
             row();
-            if (run.sink.abortRequested()) return DOS_KEY_ESC;
+            if (run.sink.abortRequested()) {
+                run.end.aborted = true;
+                return false;
+            }
         }
     }
-    return 0;
+    return true;
 }
 
 void writeRow(PlanetRunState& run, const char* name, const RowPosition& position, const char* rowEnd,
@@ -77,8 +78,9 @@ void writeRow(PlanetRunState& run, const char* name, const RowPosition& position
         listingPrintf(run.sink, rowEnd, position.magnitude);
     else
         run.sink.write(rowEnd);
-    writeStrRecord(run.output, makePositionRecord(name, date, position.magnitude, position.rightAscension,
-                                                  position.declination, objectCode));
+    if (!writeStrRecord(run.output, makePositionRecord(name, date, position.magnitude, position.rightAscension,
+                                                       position.declination, objectCode)))
+        run.end.writeFailed = true;
 }
 
 }  // namespace
@@ -146,20 +148,20 @@ bool load(PlanetRunState& run, int record, std::shared_ptr<const TheoryRecord>& 
     TheoryRecordLoad loaded = run.files.loadRecord(record);
     if (loaded.problem) {
         showTheoryNotice(run.sink, loaded.problem);
-        run.problem = loaded.problem;
+        run.end.theory = loaded.problem;
         return false;
     }
     into = std::move(loaded.record);
-    return ioErrorFlag != 1;
+    return !run.end.writeFailed;
 }
 
-// 27 when Esc stopped it, else 0 (completed, or stopped by ioErrorFlag or a
-// theory record that could not be loaded). At most two records are held at
+// Every table of the run, until the last row, Esc, a failed write or a
+// theory record that could not be loaded. At most two records are held at
 // once: the Earth's and the body's.
-int computePlanetTable(PlanetRunState& run) {
+void computePlanetTable(PlanetRunState& run) {
     run.observer = 3;
     std::shared_ptr<const TheoryRecord> earth;
-    if (!load(run, 3, earth)) return 0;
+    if (!load(run, 3, earth)) return;
 
     for (int body = 0; body <= 9; ++body) {
         if (body == Earth || run.slots[body] == DaySchedule::None) continue;
@@ -172,28 +174,25 @@ int computePlanetTable(PlanetRunState& run) {
             // record 0, the one record kept beside it.
             earth.reset();
             run.observer = 0;
-            if (!load(run, 0, record)) return 0;
+            if (!load(run, 0, record)) return;
             run.theory = PlanetTheory({record});
         } else {
             run.observer = 3;
             // The Sun's rows do not use record 0, but it is loaded all the same.
-            if (!load(run, body, record)) return 0;
+            if (!load(run, body, record)) return;
             run.theory = PlanetTheory({earth, record});
         }
-        if (scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); }) == DOS_KEY_ESC)
-            return DOS_KEY_ESC;
+        if (!scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); })) return;
     }
     run.theory = PlanetTheory{};
     earth.reset();
 
     if (run.slots[MOON_SLOT] != DaySchedule::None) {
         run.sink.write(MOON_HEADING);
-        if (!load(run, 3, earth)) return 0;
+        if (!load(run, 3, earth)) return;
         run.theory = PlanetTheory({earth});
-        if (scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); }) == DOS_KEY_ESC)
-            return DOS_KEY_ESC;
+        scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); });
     }
-    return 0;
 }
 
 }  // namespace
@@ -216,8 +215,8 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
         return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    const int key = computePlanetTable(run);
+    computePlanetTable(run);
     // The records go as soon as the table is done, whatever ended it.
     run.theory = PlanetTheory{};
-    return finishRun(key, run.output, sink, run.problem, records);
+    return finishRun(run.end, run.output, sink, records);
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/DeviceError.h"
-#include "console/KeyCodes.h"
 
 const char* const RUN_PANEL_LINE = "Calculation in progress - Please Wait.  Press Esc to abort.";
 const char* const ERROR_LINES[2] = {"An Error has occurred and the calculation",
@@ -28,10 +27,10 @@ ClosingBox closingBox(const RunResult& result) {
     return {2, ERROR_LINES};
 }
 
-RunResult finishRun(int key, StrOutput& out, ListingSink& sink, const TheoryProblem& theory, int records) {
+RunResult finishRun(const TableEnd& end, StrOutput& out, ListingSink& sink, int records) {
     RunResult result;
     result.listed = true;
-    if (key == DOS_KEY_ESC || !sink.delivered()) {
+    if (end.aborted || !sink.delivered()) {
         discardStrFile(out);
         // A write that failed before the Esc goes with the file; left set,
         // the flag would refuse the next run's header with the error box.
@@ -41,11 +40,11 @@ RunResult finishRun(int key, StrOutput& out, ListingSink& sink, const TheoryProb
     }
     // Only a file whose every write and whose close succeeded gets its name;
     // writeStrClosing removes it otherwise, so no incomplete file remains.
-    if (theory || ioErrorFlag == 1 || !writeStrClosing(out)) {
+    if (end.theory || end.writeFailed || !writeStrClosing(out)) {
         discardStrFile(out);
         ioErrorFlag = 0;
         result.outcome = RunOutcome::Failed;
-        result.theory = theory;
+        result.theory = end.theory;
         return result;
     }
     result.outcome = RunOutcome::Completed;

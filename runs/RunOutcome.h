@@ -37,9 +37,16 @@ struct ClosingBox {
 };
 ClosingBox closingBox(const RunResult& result);
 
-// The table's result (27 for Esc, else 0), ioErrorFlag and the theory
-// problem decide: the file is discarded or completed. Resets the flag.
-RunResult finishRun(int key, StrOutput& out, ListingSink& sink, const TheoryProblem& theory, int records);
+// How the table of a run ended.
+struct TableEnd {
+    bool aborted = false;       // Esc
+    bool writeFailed = false;   // a record could not be written
+    TheoryProblem theory;       // a theory record could not be loaded
+};
+
+// The table's end and the listing's delivery decide: the file is completed,
+// or discarded. Resets ioErrorFlag, which a failed write raised.
+RunResult finishRun(const TableEnd& end, StrOutput& out, ListingSink& sink, int records);
 
 // The header could not be written: reset the flag; the run never started.
 RunResult failAtStart(bool theoryFileAsOutput);

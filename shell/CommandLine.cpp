@@ -467,6 +467,6 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  (default: this month); -o the file (default: the form's); -q prints\n"
                  "  nothing on success.\n"
                  "  Exit status: 0 done; 1 the file could not be written or the data files\n"
-                 "  are missing; 2 a refused command line (nothing was written).\n",
+                 "  are missing or damaged; 2 a refused command line (nothing was written).\n",
                  installedDataDir);
 }

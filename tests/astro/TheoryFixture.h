@@ -20,6 +20,13 @@
 
 namespace theory_fixture {
 
+// One term of PLANETS.DAT: A cos(B + C tau).
+struct TheoryTerm {
+    double amplitude;
+    double phase;
+    double frequency;
+};
+
 // The 18 series of one record, cell 6 c + p for coordinate c, power p.
 using RecordSeries = std::array<std::vector<TheoryTerm>, THEORY_SERIES>;
 

@@ -10,6 +10,7 @@
 #include "console/KeyCodes.h"
 #include "forms/FieldBuffers.h"
 #include "forms/FormTables.h"
+#include "forms/NumberText.h"
 #include "jobs/FieldActions.h"
 #include "jobs/SettingSchema.h"
 #include "shell/CommandLine.h"
@@ -261,6 +262,37 @@ TEST(SettingSchema, EverySettingIsSetBothWaysAboveAndEveryFieldAgreesWithItsForm
             }
         }
     }
+}
+
+TEST_F(SettingSchemaTest, AGivenRealShowsInItsFieldWhatTheJobHolds) {
+    // Shown from the value given, the day reads 9.999995, as stored; the
+    // stored value shown afresh would carry to 10.00000.
+    const double given = 9.9999949575994531;
+    ASSERT_TRUE(setRealSetting(jobSettings, MINOR_EPOCH_DAY, given));
+    showGivenSetting({MINOR_EPOCH_DAY, given});
+    const std::string shown = fieldBuffer(fieldIndexOf(MINOR_EPOCH_DAY));
+    EXPECT_EQ(shown, "9.999995");
+    EXPECT_EQ(parseReal(shown.c_str()), minorPlanetJob.epoch.day);
+}
+
+TEST(SettingSchema, RoundingToTheWidthIsWhatTheFieldShowsReadBack) {
+    // The field's text of a value, cut to the width and read back: what a
+    // rounded setting must equal, whole numbers (taken without the text)
+    // included.
+    auto shownAndReadBack = [](double value, int width) {
+        char text[400];
+        EXPECT_TRUE(formatReal(value, width, text, sizeof text));
+        text[width] = '\0';
+        return parseReal(text);
+    };
+    for (int width : {3, 4, 8, 9}) {
+        for (double value : {0.0, -0.0, 1.0, -1.0, 9.0, 99.0, -99.0, 999.0, -999.0, 1000.0, 9999.0, -9999.0, 12345.0,
+                             123456789.0, 1e12, 2.5, 0.99999999, 359.999996, -9.95, 99.96}) {
+            EXPECT_EQ(roundToFieldWidth(value, width), shownAndReadBack(value, width)) << value << " in " << width;
+        }
+    }
+    EXPECT_EQ(roundToFieldWidth(0.99999999, 9), 1.0);
+    EXPECT_EQ(roundToFieldWidth(12345.0, 4), 1234.0);  // the cut reaches the digits
 }
 
 }  // namespace

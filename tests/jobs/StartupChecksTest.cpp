@@ -109,6 +109,7 @@ TEST_F(StartupChecksTest, UnusableFilesAreReportedForWhatTheyAre) {
     EXPECT_NE(screenAtKey.at(0)[6].find("Cannot find PLANETS.DAT !!!"), std::string::npos);
     EXPECT_EQ(result.reasons, (std::vector<std::string>{
                                   "PLANETS.NDX in the working directory is not a regular file (a directory)",
+                                  "Cannot find PLANETS.DAT !!!",
                                   "PLANETS.DAT must be beside PLANETS.NDX in the working directory or " +
                                       other.prefix() + " (searched in that order)"}));
 }

@@ -14,6 +14,8 @@ RECORDED=${3:-}
 VELORBIS=$(cd "$(dirname "$VELORBIS")" && pwd)/$(basename "$VELORBIS")
 SOURCE=$(cd "$SOURCE" && pwd)
 
+# The folder searched last for the data files, as the help text names it.
+INSTALLED=$("$VELORBIS" --help | sed -n 's/.*VELORBIS_DATA, then in \(.*\)\.$/\1/p')
 WORK=$(mktemp -d /tmp/velorbis-reference-XXXXXX)
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 RESULT=$WORK/result.txt
@@ -38,7 +40,8 @@ case_run() {
         echo "== $name"
         echo "status $status"
         echo "stdout $(digest < "$WORK/out") $(wc -l < "$WORK/out") lines"
-        sed 's/^/stderr /' "$WORK/err"
+        # The installed data folder depends on how the program was configured.
+        sed -e 's/^/stderr /' -e "s#$INSTALLED/#<installed data folder>/#g" "$WORK/err"
         for f in $(cd "$dir" && ls -A | LC_ALL=C sort); do
             case $f in PLANETS.NDX | PLANETS.DAT) continue ;; esac
             echo "file $f $(digest < "$dir/$f") $(wc -c < "$dir/$f") bytes"

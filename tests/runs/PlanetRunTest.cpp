@@ -2,6 +2,8 @@
 // screen to "Quit program", and the STR file it leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -373,16 +375,18 @@ TEST_F(PlanetRun, escapeAfterAFailedWriteLeavesTheNextRunSound) {
 // nothing else happens.
 TEST_F(PlanetRun, unusableNamesAreRefusedBeforeTheRun) {
     std::filesystem::create_symlink(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT", "theory.str");
+    ASSERT_EQ(mkfifo("fifo.str", 0644), 0);
     const std::string before = readFile(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT");
     for (const char* name : {"PLANETS.NDX", "planets.dat", "theory.str", "missing\\plan.str", "C:\\DATA\\PLAN.STR",
-                             "/proc/plan.str"}) {
+                             "/proc/plan.str", "fifo.str"}) {
         SCOPED_TRACE(name);
         const SessionResult session = runSession(planetRunKeys(1995, DEFAULT_SCHEDULES, name), afterTheBox());
         EXPECT_EQ(session.status, 0);
         expectRunErrorBox(session, 5);
         EXPECT_EQ(session.screenShowing("Calculation in progress"), nullptr);
-        EXPECT_EQ(entries(), std::vector<std::string>{"theory.str"});
+        EXPECT_EQ(entries(), (std::vector<std::string>{"fifo.str", "theory.str"}));
     }
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo.str"));
     EXPECT_EQ(readFile(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT"), before);
 }
 

@@ -52,7 +52,9 @@ TEST_F(StrWriter, nothingShowsUnderTheNameBeforeTheClose) {
     ASSERT_TRUE(writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 1, ""));
     ASSERT_TRUE(writeStrRecord(out, record(1)));
     EXPECT_FALSE(std::filesystem::exists("plan1995.str"));
-    EXPECT_EQ(entries().size(), 1u);  // the temporary file, beside the target
+    // Unnamed where the file system allows it, else under a hidden name.
+    for (const std::string& name : entries()) EXPECT_EQ(name[0], '.') << name;
+    EXPECT_LE(entries().size(), 1u);
     discardStrFile(out);
     EXPECT_TRUE(entries().empty());
 }

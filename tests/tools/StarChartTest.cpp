@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -347,7 +348,7 @@ TEST(FinderChart, NamesTheFirstRecordThatIsNoSkyPosition) {
 }
 
 TEST(SkyFiles, ADamagedFileIsNamedAndNothingIsReadPastItsEnd) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "sky_damaged";
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("sky_damaged_" + std::to_string(getpid()));
     for (const char* damaged : SKY_FILES) {
         SCOPED_TRACE(damaged);
         std::filesystem::remove_all(folder);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,8 @@ class ToolCommand : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::path(testing::TempDir()) /
-               ("strtools_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("strtools_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         sound_ = strfixture::strFile(strfixture::cometTrack("Halley", 60, 3.0, 0.05, -10.0, 0.5));
