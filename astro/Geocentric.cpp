@@ -50,9 +50,9 @@ void vsopEclipticToFk5(const RectCoord& e, RectCoord& q) {
     q = RectCoord{x, y, z};
 }
 
-void sunRectJ2000(double T, RectCoord& out) {
+void sunRectJ2000(const PlanetTheory& theory, double T, RectCoord& out) {
     SphericalCoord sun{};
-    geocentricSun(T, 0, sun);
+    geocentricSun(theory, T, 0, sun);
     RectCoord ecliptic{};
     sphericalToRect(sun, ecliptic);
     vsopEclipticToFk5(ecliptic, out);

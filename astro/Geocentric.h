@@ -4,6 +4,7 @@
 #pragma once
 
 #include "astro/AstroTypes.h"
+#include "astro/PlanetTheory.h"
 
 // Ecliptic longitude lambda and latitude beta to right ascension ra (0..2π)
 // and declination dec, for the obliquity epsilon the caller chooses (the
@@ -27,5 +28,5 @@ void vsopEclipticToFk5(const RectCoord& ecliptic, RectCoord& equatorial);
 
 // The Sun's geometric geocentric rectangular coordinates (AU), FK5 equator
 // and equinox J2000.0, at T (Julian centuries from J2000.0, dynamical time).
-// Planetary-theory record 0 must be loaded.
-void sunRectJ2000(double T, RectCoord& out);
+// From record 0 of the theory (zeros when it does not hold it).
+void sunRectJ2000(const PlanetTheory& theory, double T, RectCoord& out);

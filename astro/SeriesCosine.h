@@ -40,8 +40,10 @@ constexpr double C6 = -1.13596475577881948265e-11;
 
 // Put before a loop over terms: the function is built twice, for AVX2 only
 // (no FMA: the same IEEE operations as the baseline, four at a time) and for
-// the baseline, and the processor picks one when the program starts.
-#if defined(__x86_64__) && defined(__has_attribute)
+// the baseline, and the processor picks one when the program starts. Not
+// under ThreadSanitizer: the clone's resolver runs while the program is being
+// loaded, before the sanitizer's runtime is ready for it.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__SANITIZE_THREAD__)
 #if __has_attribute(target_clones)
 #define SERIES_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #endif

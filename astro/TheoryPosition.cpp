@@ -8,11 +8,10 @@
 #include "astro/Numeric.h"
 #include "astro/Pluto.h"
 #include "astro/SeriesCosine.h"
-#include "astro/TheoryStore.h"
 
 namespace {
 
-// The terms of a series are taken in chunks from the store's columns. Within
+// The terms of a series are taken in chunks from the record's columns. Within
 // a chunk, A cos(B + C tau) of eight terms at a time is one piece of vector
 // code (libm's cos is a call per element and cannot be), and the eight are
 // then added to the sum one after the other, in file order, so the order of
@@ -70,13 +69,9 @@ double referenceSeries(const SeriesTerms& s, double tau) {
 }
 
 template <double (*series)(const SeriesTerms&, double)>
-void evaluateRecord(int record, double T, SphericalCoord& out) {
-    const TheoryColumns columns = theoryColumns(record);
-    if (columns.amplitude == nullptr) {
-        out = {0.0, 0.0, 0.0};
-        return;
-    }
-    const TheoryIndexRecord& entry = *theoryIndexEntry(record);
+void evaluateRecord(const TheoryRecord& record, double T, SphericalCoord& out) {
+    const TheoryColumns columns = record.columns();
+    const TheoryIndexRecord& entry = record.entry();
     const double tau = T / 10.0;
     double coordinate[THEORY_COORDINATES];
     int first = 0;
@@ -98,23 +93,34 @@ void evaluateRecord(int record, double T, SphericalCoord& out) {
 
 }  // namespace
 
-void theoryPosition(int record, double T, SphericalCoord& out) { evaluateRecord<fastSeries>(record, T, out); }
+void theoryPosition(const TheoryRecord& record, double T, SphericalCoord& out) {
+    evaluateRecord<fastSeries>(record, T, out);
+}
 
-void theoryPositionReference(int record, double T, SphericalCoord& out) {
+void theoryPositionReference(const TheoryRecord& record, double T, SphericalCoord& out) {
     evaluateRecord<referenceSeries>(record, T, out);
 }
 
-void heliocentricPlanet(int body, double T, SphericalCoord& out) {
+void theoryPosition(const PlanetTheory& theory, int record, double T, SphericalCoord& out) {
+    const TheoryRecord* held = theory.record(record);
+    if (held == nullptr) {
+        out = {0.0, 0.0, 0.0};
+        return;
+    }
+    theoryPosition(*held, T, out);
+}
+
+void heliocentricPlanet(const PlanetTheory& theory, int body, double T, SphericalCoord& out) {
     if (body == Pluto) {
         plutoPosition(T, out);
         return;
     }
-    theoryPosition(body, T, out);
+    theoryPosition(theory, body, T, out);
 }
 
-void geocentricSun(double T, int record, SphericalCoord& out) {
-    theoryPosition(record, T, out);
-    if (!isTheoryLoaded(record)) return;   // zeros, like the record itself
+void geocentricSun(const PlanetTheory& theory, double T, int record, SphericalCoord& out) {
+    theoryPosition(theory, record, T, out);
+    if (!theory.holds(record)) return;   // zeros, like the record itself
     out.longitude = normalizeAngle(out.longitude + PI);
     out.latitude = -out.latitude;
 }

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <string>
 
-#include "astro/TheoryStore.h"
 #include "console/Console.h"
 #include "console/DeviceError.h"
 #include "console/Headless.h"
@@ -22,6 +21,7 @@
 #include "jobs/JobSettings.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
+#include "runs/RunActions.h"
 
 #ifdef VELORBIS_HAVE_PEER
 #include "peer_positions.h"
@@ -54,9 +54,10 @@ void prepare() {
     setAutoWrap(false);
     // Every closing box is dismissed at once.
     setKeysExhaustedHook([] { return 13; });
-    initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
     ioErrorFlag = 0;
 }
+
+const TheoryFiles THEORY(VELORBIS_SOURCE_DIR "/data/");
 
 void BM_PlanetRunAllSchedulesEveryThirdDay(benchmark::State& state) {
     BenchFolder folder;
@@ -64,7 +65,10 @@ void BM_PlanetRunAllSchedulesEveryThirdDay(benchmark::State& state) {
     resetJobSettings(1987, 1, 1);
     for (DaySchedule& schedule : planetJob.schedules) schedule = DaySchedule::EveryThirdDay;
     const int rows = planetRunRecordCount(planetJob.schedules);
-    for (auto _ : state) runPlanets();
+    for (auto _ : state) {
+        ScreenListing screen;
+        showRunOutcomeBox(runPlanets(planetJob, THEORY, screen), 5);
+    }
     std::error_code error;
     if (std::filesystem::file_size("plan1987.str", error) != 86622) state.SkipWithError("no 1200-record file written");
     state.counters["rows"] = rows;
@@ -80,7 +84,10 @@ void BM_MinorPlanetRun(benchmark::State& state) {
     minorPlanetJob.eccentricity = 0.2;
     minorPlanetJob.semiMajorAxis = 2.7;
     minorBodyShared.inclination = 10.0;
-    for (auto _ : state) runMinorBody(0);
+    for (auto _ : state) {
+        ScreenListing screen;
+        showRunOutcomeBox(runMinorPlanet(minorPlanetJob, minorBodyShared, THEORY, screen), 4);
+    }
     if (!std::filesystem::exists("Asteroid.str")) state.SkipWithError("no file written");
     state.counters["per_row"] =
         benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -21,34 +21,28 @@
 #include "astro/SeriesCosine.h"
 #include "astro/SeriesForDates.h"
 #include "astro/TheoryPosition.h"
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
+#include "jobs/TheoryFiles.h"
 
 namespace {
 
-bool loadAll() {
-    static const bool loaded = [] {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-        for (int r = 0; r < THEORY_RECORDS; ++r) loadPlanetTheory(r);
-        return ioErrorFlag == 0;
-    }();
-    return loaded;
+// Every record of the data files; empty when they cannot be loaded.
+const PlanetTheory& allRecords() {
+    static const PlanetTheory theory =
+        TheoryFiles(VELORBIS_SOURCE_DIR "/data/").load({0, 1, 2, 3, 4, 5, 6, 7, 8}).theory;
+    return theory;
 }
 
-int recordTerms(int record) {
-    int n = 0;
-    for (const SeriesCell& c : theoryIndexEntry(record)->cells) n += c.termCount;
-    return n;
-}
+bool loadAll() { return allRecords().holds(0); }
+
+int recordTerms(int record) { return allRecords().record(record)->termCount(); }
 
 // Largest |fast - plain| in any coordinate (rad or AU), T = -10 .. 10.
 double largestDifference(int record) {
     double largest = 0;
     for (double T = -10.0; T <= 10.0; T += 0.0731) {
         SphericalCoord a{}, b{};
-        theoryPosition(record, T, a);
-        theoryPositionReference(record, T, b);
+        theoryPosition(*allRecords().record(record), T, a);
+        theoryPositionReference(*allRecords().record(record), T, b);
         largest = std::max({largest, std::fabs(a.longitude - b.longitude), std::fabs(a.latitude - b.latitude),
                             std::fabs(a.radius - b.radius)});
     }
@@ -61,17 +55,18 @@ void perTermCounters(benchmark::State& state, double termsPerIteration) {
         termsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-template <void (*evaluate)(int, double, SphericalCoord&)>
+template <void (*evaluate)(const TheoryRecord&, double, SphericalCoord&)>
 void positionOfRecord(benchmark::State& state) {
     if (!loadAll()) {
         state.SkipWithError("PLANETS.NDX / PLANETS.DAT not found in the source tree's data folder");
         return;
     }
     const int record = static_cast<int>(state.range(0));
+    const TheoryRecord& terms = *allRecords().record(record);
     double T = -0.0703;
     for (auto _ : state) {
         SphericalCoord p;
-        evaluate(record, T, p);
+        evaluate(terms, T, p);
         benchmark::DoNotOptimize(p);
         T += 1e-7;
     }
@@ -102,7 +97,7 @@ void seriesBound(benchmark::State& state) {
         return;
     }
     const int record = static_cast<int>(state.range(0));
-    const TheoryColumns columns = theoryColumns(record);
+    const TheoryColumns columns = allRecords().record(record)->columns();
     const int terms = recordTerms(record);
     double tau = -0.00703;
     std::uint64_t outside = 0;
@@ -125,10 +120,9 @@ void seriesForDates(benchmark::State& state) {
     for (int month = 0; month < 12; ++month)
         for (int day = 0; day < 30; day += 3) T.push_back((2446796.5 + 30.44 * month + day - 2451545.0) / 36525.0);
     std::vector<SphericalCoord> out(T.size());
-    const TheoryIndexRecord& entry = *theoryIndexEntry(record);
-    const TheoryColumns columns = theoryColumns(record);
+    const TheoryRecord& terms = *allRecords().record(record);
     for (auto _ : state) {
-        recordPositionsForDates(entry, columns, T, out);
+        recordPositionsForDates(terms, T, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -15,6 +17,10 @@
 
 struct FileHandle {
     int descriptor;
+    // Only for a file opened by openReplacement: the host path it replaces
+    // and the name it is written under until then.
+    std::string target;
+    std::string temporary;
 };
 
 namespace {
@@ -81,7 +87,7 @@ FileHandle* openWith(const char* name, int flags) {
     if (descriptor < 0) {
         return failedOpen(errno);
     }
-    return new FileHandle{descriptor};
+    return new FileHandle{descriptor, {}, {}};
 }
 
 bool fail(int error) {
@@ -98,6 +104,36 @@ std::string directoryOf(const std::string& path) {
         return "/";
     }
     return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A new, empty file with a unique name in the folder of the host path
+// target, registered for removal by the termination signals.
+FileHandle* createNamedTemporary(const std::string& target, std::string& temporaryName) {
+    std::string pattern = directoryOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
+    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return failedOpen(errno);
+    }
+    // mkostemp makes the file private; the finished file should carry the
+    // same permissions as one made by openForWriting.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    registerTemporaryFile(pattern.c_str());
+    temporaryName = pattern;
+    return new FileHandle{descriptor, {}, {}};
+}
+
+FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporaryName) {
+    if (const int error = injectedError(FileOperation::Open)) {
+        return failedOpen(error);
+    }
+    return createNamedTemporary(target, temporaryName);
 }
 
 }  // namespace
@@ -225,25 +261,164 @@ bool sameFile(const char* a, const char* b) {
 }
 
 FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryName) {
-    const std::string target = hostPath(finalName);
-    const std::size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = directoryOf(target) + "/." + base + ".XXXXXX";
+    return openTemporaryNextTo(hostPath(finalName), temporaryName);
+}
+
+const char* fileTypeName(unsigned mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a plain file";
+}
+
+namespace {
+
+// Where a name leads once every symbolic link on the way is followed; the
+// folders on the way are taken as they are.
+struct ResolvedTarget {
+    std::string path;       // the last name reached
+    bool exists = false;    // path names something (then info describes it)
+    bool missing = false;   // nothing has that name (any other error: the open will tell)
+    bool throughLink = false;
+    bool loops = false;     // too many links to follow
+    struct stat info {};
+};
+
+ResolvedTarget resolveTarget(const std::string& start) {
+    ResolvedTarget target;
+    target.path = start;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (lstat(target.path.c_str(), &target.info) != 0) {
+            target.missing = errno == ENOENT;
+            return target;
+        }
+        if (!S_ISLNK(target.info.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = readlink(target.path.c_str(), link.data(), link.size());
+        if (length <= 0) return target;
+        link.resize(static_cast<std::size_t>(length));
+        target.path = link.front() == '/' ? link : directoryOf(target.path) + "/" + link;
+        target.throughLink = true;
+    }
+    target.loops = true;
+    return target;
+}
+
+std::string refusalOf(const ResolvedTarget& target) {
+    if (target.loops) return "its symbolic links go round in a loop";
+    if (!target.exists) {
+        return target.throughLink && target.missing ? "it is a symbolic link to a file that does not exist" : "";
+    }
+    if (!S_ISREG(target.info.st_mode)) {
+        return std::string(target.throughLink ? "it leads to " : "it is ") + fileTypeName(target.info.st_mode) +
+               ", not a regular file";
+    }
+    // What this process could not have opened for writing it may not replace.
+    if (access(target.path.c_str(), W_OK) != 0) return "it is read-only";
+    return "";
+}
+
+// A replaced file's permissions and owner pass to its successor. The owner
+// first: a change of owner clears the set-id bits.
+void takeOverAttributes(int descriptor, const struct stat& old) {
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0 && fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither owner nor group is ours to give: the file stays the process's own.
+    }
+    fchmod(descriptor, old.st_mode & 07777);
+}
+
+void removeTemporary(const std::string& temporary) {
+    unlink(temporary.c_str());
+    unregisterTemporaryFile(temporary.c_str());
+}
+
+}  // namespace
+
+std::string replacementRefusal(const char* finalName) {
+    if (finalName == nullptr) return "";
+    return refusalOf(resolveTarget(hostPath(finalName)));
+}
+
+FileHandle* openReplacement(const char* finalName) {
+    if (finalName == nullptr) return nullptr;
+    const ResolvedTarget target = resolveTarget(hostPath(finalName));
+    if (!refusalOf(target).empty()) return nullptr;
     if (const int error = injectedError(FileOperation::Open)) {
         return failedOpen(error);
     }
-    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        return failedOpen(errno);
+    // An unnamed file in the target's folder: whatever ends the program
+    // before it is complete, even SIGKILL or a power cut, leaves nothing
+    // behind. It is named through /proc/self/fd, so both must be there;
+    // otherwise the file is made under a hidden name of its own.
+    FileHandle* file = nullptr;
+    std::string temporary;
+    if (access("/proc/self/fd", X_OK) == 0) {
+        const int descriptor = open(directoryOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}};
     }
-    // mkostemp makes the file private; the finished file should carry the
-    // same permissions as one made by openForWriting.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-    registerTemporaryFile(pattern.c_str());
-    temporaryName = pattern;
-    return new FileHandle{descriptor};
+    if (file == nullptr) {
+        file = createNamedTemporary(target.path, temporary);
+        if (file == nullptr) return nullptr;
+    }
+    if (target.exists) takeOverAttributes(file->descriptor, target.info);
+    file->target = target.path;
+    file->temporary = temporary;
+    return file;
+}
+
+namespace {
+
+// Gives an unnamed file a hidden name beside its target, registered for the
+// termination signals, so that it can then replace the target in one step.
+bool nameUnnamedFile(FileHandle* file) {
+    static unsigned attempt = 0;
+    const std::string source = "/proc/self/fd/" + std::to_string(file->descriptor);
+    const std::string stem = directoryOf(file->target) + "/." + baseNameOf(file->target) + "." +
+                             std::to_string(getpid()) + ".";
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string name = stem + std::to_string(++attempt);
+        registerTemporaryFile(name.c_str());
+        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            file->temporary = name;
+            return true;
+        }
+        unregisterTemporaryFile(name.c_str());
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool commitReplacement(FileHandle* file) {
+    if (file == nullptr) return false;
+    if (file->temporary.empty() && !nameUnnamedFile(file)) {
+        discardReplacement(file);
+        return false;
+    }
+    const std::string target = file->target;
+    const std::string temporary = file->temporary;
+    const bool closed = closeFile(file);
+    if (!closed || rename(temporary.c_str(), target.c_str()) != 0) {
+        removeTemporary(temporary);
+        return false;
+    }
+    unregisterTemporaryFile(temporary.c_str());
+    return true;
+}
+
+void discardReplacement(FileHandle* file) {
+    if (file == nullptr) return;
+    const std::string temporary = file->temporary;
+    const std::int16_t flag = ioErrorFlag;
+    closeFile(file);
+    ioErrorFlag = flag;
+    if (!temporary.empty()) removeTemporary(temporary);
 }
 
 void injectFileFault(FileOperation operation, int nthCall, int error) {

@@ -22,6 +22,10 @@ bool renameFile(const char* from, const char* to);
 // drive prefix stays as it is, so "C:\X" names a folder "C:" here.
 std::string hostPath(const char* name);
 
+// What a file that is not a regular file is, from its st_mode: "a
+// directory", "a FIFO", "a socket", "a character device", "a block device".
+const char* fileTypeName(unsigned mode);
+
 // Whether both names exist and are the same file (same device and inode),
 // whatever links or spellings lead there. False when either is missing.
 bool sameFile(const char* a, const char* b);
@@ -32,6 +36,35 @@ bool sameFile(const char* a, const char* b);
 // (TemporaryFiles.h) until it is renamed or deleted through this layer.
 // Null on failure.
 FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryName);
+
+// --- Replacing a file as a whole ---
+//
+// The new content is written to a file of its own beside the target and put
+// in place in one step only when it is complete, so that a failure or an
+// abort leaves the old file as it was. The target is the file the name leads
+// to: a symbolic link is followed, written through and stays a link.
+
+// Why the name may not be replaced, in words that follow "could not be
+// written" ("it is a FIFO, not a regular file", "it is read-only"); empty
+// when it may be, or when it does not exist yet. Only a regular file the
+// process may write is ever replaced.
+std::string replacementRefusal(const char* finalName);
+
+// Opens the file that is to replace finalName (which need not exist). A
+// replaced file keeps its permission bits, and its owner and group as far as
+// the process may set them; a new file gets the permissions of one made by
+// openForWriting. Null when the name is refused (replacementRefusal) or the
+// file cannot be created.
+FileHandle* openReplacement(const char* finalName);
+
+// Closes the file and puts it in place of its target. False, with the new
+// file removed and the target as it was, when the close or the rename fails.
+// Always releases the handle.
+bool commitReplacement(FileHandle* file);
+
+// Closes and removes the new file; the target stays as it was. Errors of the
+// close are ignored: the file goes anyway. Always releases the handle.
+void discardReplacement(FileHandle* file);
 
 // renameFile replaces an existing target in one step. deleteFile and
 // renameFile report failure by their result only; they do not set

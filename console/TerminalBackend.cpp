@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/CodePage437.h"
+#include "console/EchoedText.h"
 #include "console/KeyDecoder.h"
 #include "console/Screen.h"
 #include "console/TerminalColours.h"
@@ -65,6 +66,30 @@ void emergencyRestoreTerminal() {
     }
 }
 
+std::string startFailure;
+
+// Why TERM names no terminal this program can draw on, empty when it does.
+// Asked before ncurses takes the screen, so a refusal leaves it untouched.
+std::string terminalTypeRefusal() {
+    const char* term = std::getenv("TERM");
+    const char* need =
+        "; the full-screen program needs a terminal type that can move the cursor, such as TERM=xterm-256color";
+    if (term == nullptr || *term == '\0') return std::string("TERM is not set") + need;
+    const std::string named = "the terminal type \"" + echoedText(term) + "\"";
+    int error = 0;
+    if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+        if (error < 0) return named + " cannot be looked up: no terminfo database was found" + need;
+        return named + " is not known to this system's terminfo database" + need;
+    }
+    TERMINAL* probe = cur_term;
+    const std::string moveTo = capability("cup");
+    const bool usable = !moveTo.empty() && tigetflag(const_cast<char*>("hc")) <= 0 &&
+                        tigetflag(const_cast<char*>("gn")) <= 0;
+    del_curterm(probe);
+    if (!usable) return named + " cannot move the cursor" + need;
+    return "";
+}
+
 bool isUtf8Locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -74,6 +99,11 @@ class TerminalBackend : public ConsoleBackend {
 public:
     bool start() {
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+            startFailure = "standard input and output must be a terminal";
+            return false;
+        }
+        startFailure = terminalTypeRefusal();
+        if (!startFailure.empty()) {
             return false;
         }
         // Only the character type: numeric formatting must stay "C" so the
@@ -88,6 +118,7 @@ public:
         installTerminationHandlers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (screen_ == nullptr) {
+            startFailure = "the terminal could not be set up";
             return false;
         }
         set_term(screen_);
@@ -376,6 +407,8 @@ private:
 };
 
 }  // namespace
+
+const char* terminalStartFailure() { return startFailure.c_str(); }
 
 std::unique_ptr<ConsoleBackend> makeTerminalBackend() {
     auto backend = std::make_unique<TerminalBackend>();

@@ -8,3 +8,7 @@
 
 // Null when standard input/output is not a terminal ncurses can drive.
 std::unique_ptr<ConsoleBackend> makeTerminalBackend();
+
+// Why the latest makeTerminalBackend gave null, as a message without the
+// program's name ("TERM is not set; ..."); empty before any failure.
+const char* terminalStartFailure();

@@ -84,17 +84,6 @@ void setFieldInt(int fieldId, std::int16_t value) {
     setFieldText(fieldId, text);
 }
 
-double shownFieldReal(int fieldId, double value) {
-    const int index = fieldIndexOf(fieldId);
-    // From the table alone, so the command line can ask before the buffers exist.
-    if (index < 0 || !kindHasBuffer(FIELDS[index].kind)) return value;
-    const int width = FIELDS[index].width;
-    char text[400];
-    if (!formatReal(value, width, text, sizeof text)) return value;
-    text[width] = '\0';
-    return parseReal(text);
-}
-
 double setFieldReal(int fieldId, double value) {
     const int index = fieldIndexOf(fieldId);
     char* buffer = fieldBuffer(index);

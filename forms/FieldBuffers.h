@@ -28,6 +28,3 @@ void setFieldInt(int fieldId, std::int16_t value);
 // Shows formatReal of the value in the field's width and returns the value of
 // the shown text read back, so a stored real always equals what is seen.
 double setFieldReal(int fieldId, double value);
-// The value setFieldReal would store for this value, leaving the field as it
-// is; the value unchanged for an id without a buffer.
-double shownFieldReal(int fieldId, double value);

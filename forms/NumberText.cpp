@@ -16,20 +16,28 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool formatReal(double value, int width, char* destination, std::size_t capacity) {
     char text[400];
-    // Every decimal adds a character, so width decimals always reach the width.
     const int lastPrecision = width < 1 ? 1 : width;
-    for (int precision = 1; precision <= lastPrecision; ++precision) {
+    std::size_t length = 0;
+    auto format = [&](int precision) {
         const auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, precision);
-        if (result.ec != std::errc()) return false;
-        const std::size_t length = static_cast<std::size_t>(result.ptr - text);
-        if (static_cast<int>(length) >= width || precision == lastPrecision) {
-            if (length + 1 > capacity) return false;
-            std::memcpy(destination, text, length);
-            destination[length] = '\0';
-            return true;
-        }
+        length = static_cast<std::size_t>(result.ptr - text);
+        return result.ec == std::errc();
+    };
+    // Each decimal adds a character, and a rounding carry into a new integer
+    // digit at p decimals is also one at fewer: so the length never shrinks as
+    // decimals are added, and the text at one decimal tells the answer within
+    // one step. The element catalogues check some ten million values with this.
+    if (!format(1)) return false;
+    int precision = width + 1 - static_cast<int>(length);
+    if (precision > lastPrecision) precision = lastPrecision;
+    if (precision > 1) {
+        if (!format(precision)) return false;
+        if (static_cast<int>(length) < width && precision < lastPrecision && !format(++precision)) return false;
     }
-    return false;
+    if (length + 1 > capacity) return false;
+    std::memcpy(destination, text, length);
+    destination[length] = '\0';
+    return true;
 }
 
 double parseReal(const char* text) {

@@ -1,5 +1,5 @@
-// The settings of the three runs. One instance of each lives as long as the
-// program; the field actions write them, the runs only read them.
+// The settings of the three runs. The forms' own instance lives as long as
+// the program; the field actions write it, the runs only read it.
 #pragma once
 
 #include <cstdint>
@@ -69,12 +69,23 @@ struct CometJob {
     char fileName[FILE_NAME_CAPACITY];
 };
 
-extern PlanetJob planetJob;
-extern MinorBodyShared minorBodyShared;
-extern MinorPlanetJob minorPlanetJob;
-extern CometJob cometJob;
+// The settings of all three runs: what one set of forms edits, and what a
+// command line fills in.
+struct JobSettings {
+    PlanetJob planet;
+    MinorBodyShared minorBodyShared;
+    MinorPlanetJob minorPlanet;
+    CometJob comet;
+};
 
-// Sets every job to its defaults for the given day (a year outside 1600..9999
-// becomes 1998) and puts the date-dependent texts into their fields. The field
-// buffers must exist (allocFieldBuffers).
+// The settings the forms edit, and each run's part of them by name.
+extern JobSettings jobSettings;
+extern PlanetJob& planetJob;
+extern MinorBodyShared& minorBodyShared;
+extern MinorPlanetJob& minorPlanetJob;
+extern CometJob& cometJob;
+
+// Sets every job to its defaults for the given day (defaultJobSettings) and
+// puts the date-dependent texts into their fields. The field buffers must
+// exist (allocFieldBuffers).
 void resetJobSettings(int year, int month, int day);

@@ -5,6 +5,7 @@
 
 #include "jobs/FieldRange.h"
 #include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ std::string columnsName(const Columns& columns) {
 struct FieldReader {
     std::string_view line;
     std::string refusal;
+    JobSettings& jobs;  // where the values go as they are read
+    std::vector<GivenSetting>* given;  // what was put there, when the caller asks
 
     bool failed() const { return !refusal.empty(); }
 
@@ -162,14 +165,31 @@ struct FieldReader {
         return value;
     }
 
-    // The value must be one the form field accepts, by the forms' own table.
-    void checkRange(const Columns& columns, int fieldId, double value, const char* note = "") {
+    // The value goes into its setting, which checks it against what the form
+    // field accepts; a value refused there refuses the line.
+    void put(const Columns& columns, int fieldId, double value, const char* note = "") {
         if (failed()) return;
-        const FieldRange* range = fieldRangeOf(fieldId);
-        if (range == nullptr || fieldAccepts(fieldId, value)) return;
+        const SettingDef* setting = settingOf(fieldId);
+        const bool stored = setting->kind == SettingKind::Year
+                                ? setYearSetting(jobs, fieldId, static_cast<long>(value))
+                                : setRealSetting(jobs, fieldId, value);
+        if (stored) {
+            if (given) given->push_back({static_cast<std::int16_t>(fieldId), value});
+            return;
+        }
         std::string shown(trim(columnText(line, columns)));
         refuse(columnsName(columns) + " hold " + shown + ", which the form cannot take; accepted: " +
-               describeFieldRange(*range) + note);
+               describeFieldRange(setting->range) + note);
+    }
+
+    void putToggle(int fieldId, int value) {
+        if (!failed() && setToggleSetting(jobs, fieldId, value) && given)
+            given->push_back({static_cast<std::int16_t>(fieldId)});
+    }
+
+    void putName(int fieldId, const std::string& name) {
+        if (!failed() && !name.empty() && setNameSetting(jobs, fieldId, name.c_str()) && given)
+            given->push_back({static_cast<std::int16_t>(fieldId)});
     }
 };
 
@@ -307,10 +327,13 @@ MpcLineKind classifyMpcLine(std::string_view line) {
     return MpcLineKind::Unknown;
 }
 
-MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
+namespace {
+
+MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings& jobs,
+                                             std::vector<GivenSetting>* given) {
     MpcParse<MpcMinorPlanet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable};
+    FieldReader reader{line, unreadable, jobs, given};
     if (!reader.failed() && looksLikeComet(line)) {
         reader.refuse("this is a comet line (columns 15-21 hold the perihelion year and month), not a minor "
                       "planet line");
@@ -334,14 +357,17 @@ MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
     mp.eccentricity = reader.number(MP_ECCENTRICITY, true).value_or(0);
     mp.semiMajorAxis = reader.number(MP_SEMI_MAJOR_AXIS, true).value_or(0);
 
-    if (mp.magnitudeH) reader.checkRange(MP_H, 90, *mp.magnitudeH);
-    if (mp.magnitudeG) reader.checkRange(MP_G, 91, *mp.magnitudeG);
-    reader.checkRange(MP_MEAN_ANOMALY, 84, mp.meanAnomaly);
-    reader.checkRange(MP_PERIHELION_ARG, 89, mp.perihelionArg);
-    reader.checkRange(MP_NODE, 88, mp.node);
-    reader.checkRange(MP_INCLINATION, 87, mp.inclination);
-    reader.checkRange(MP_ECCENTRICITY, 85, mp.eccentricity);
-    reader.checkRange(MP_SEMI_MAJOR_AXIS, 86, mp.semiMajorAxis);
+    if (mp.magnitudeH) reader.put(MP_H, MINOR_H, *mp.magnitudeH);
+    if (mp.magnitudeG) reader.put(MP_G, MINOR_G, *mp.magnitudeG);
+    reader.put(MP_MEAN_ANOMALY, MINOR_MEAN_ANOMALY, mp.meanAnomaly);
+    reader.put(MP_PERIHELION_ARG, MINOR_PERIHELION_ARG, mp.perihelionArg);
+    reader.put(MP_NODE, MINOR_NODE, mp.node);
+    reader.put(MP_INCLINATION, MINOR_INCLINATION, mp.inclination);
+    reader.put(MP_ECCENTRICITY, MINOR_ECCENTRICITY, mp.eccentricity);
+    reader.put(MP_SEMI_MAJOR_AXIS, MINOR_SEMI_MAJOR_AXIS, mp.semiMajorAxis);
+    reader.put(MP_EPOCH, MINOR_EPOCH_YEAR, mp.epoch.year);
+    reader.putToggle(MINOR_EPOCH_MONTH, mp.epoch.month);
+    reader.put(MP_EPOCH, MINOR_EPOCH_DAY, mp.epoch.day);
 
     if (reader.failed()) {
         result.refusal = reader.refusal;
@@ -349,14 +375,15 @@ MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
     }
     mp.name = bodyName(columnText(line, MP_READABLE));
     if (mp.name.empty()) mp.name = bodyName(unpackMinorPlanetDesignation(columnText(line, MP_DESIGNATION)));
+    reader.putName(MINOR_NAME, mp.name);
     result.accepted = true;
     return result;
 }
 
-MpcParse<MpcComet> parseCometLine(std::string_view line) {
+MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>* given) {
     MpcParse<MpcComet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable};
+    FieldReader reader{line, unreadable, jobs, given};
     if (!reader.failed() && looksLikeMinorPlanet(line)) {
         reader.refuse("this is a minor planet line (columns 21-25 hold the packed epoch " +
                       std::string(line.substr(20, 5)) + "), not a comet line");
@@ -392,20 +419,21 @@ MpcParse<MpcComet> parseCometLine(std::string_view line) {
     std::optional<double> mpcH = reader.number(C_H, false);
     std::optional<double> mpcK = reader.number(C_K, false);
 
-    reader.checkRange(C_YEAR, 121, comet.perihelionDate.year);
-    reader.checkRange(C_DAY, 123, comet.perihelionDate.day);
-    reader.checkRange(C_PERIHELION_DISTANCE, 125, comet.perihelionDistance);
-    reader.checkRange(C_ECCENTRICITY, 124, comet.eccentricity);
-    reader.checkRange(C_PERIHELION_ARG, 128, comet.perihelionArg);
-    reader.checkRange(C_NODE, 127, comet.node);
-    reader.checkRange(C_INCLINATION, 126, comet.inclination);
+    reader.put(C_YEAR, COMET_PERIHELION_YEAR, comet.perihelionDate.year);
+    reader.putToggle(COMET_PERIHELION_MONTH, comet.perihelionDate.month);
+    reader.put(C_DAY, COMET_PERIHELION_DAY, comet.perihelionDate.day);
+    reader.put(C_PERIHELION_DISTANCE, COMET_PERIHELION_DISTANCE, comet.perihelionDistance);
+    reader.put(C_ECCENTRICITY, COMET_ECCENTRICITY, comet.eccentricity);
+    reader.put(C_PERIHELION_ARG, COMET_PERIHELION_ARG, comet.perihelionArg);
+    reader.put(C_NODE, COMET_NODE, comet.node);
+    reader.put(C_INCLINATION, COMET_INCLINATION, comet.inclination);
     if (mpcH) {
         comet.magnitudeG = *mpcH;
-        reader.checkRange(C_H, 129, *mpcH, " (g is H)");
+        reader.put(C_H, COMET_G, *mpcH, " (g is H)");
     }
     if (mpcK) {
         comet.magnitudeK = 2.5 * *mpcK;
-        reader.checkRange(C_K, 130, *comet.magnitudeK, " (k is 2.5 K)");
+        reader.put(C_K, COMET_K, *comet.magnitudeK, " (k is 2.5 K)");
     }
 
     if (reader.failed()) {
@@ -426,9 +454,43 @@ MpcParse<MpcComet> parseCometLine(std::string_view line) {
                                   unpackCometDesignation(provisional));
         }
     }
+    reader.putName(COMET_NAME, comet.name);
     result.accepted = true;
     return result;
 }
+
+// The line read into a copy of the job, which replaces it only when the whole
+// line is taken.
+template <typename Elements>
+MpcFill fillFrom(std::string_view line, JobSettings& jobs,
+                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>*)) {
+    MpcFill fill;
+    JobSettings filled = jobs;
+    const MpcParse<Elements> parsed = read(line, filled, &fill.given);
+    fill.accepted = parsed.accepted;
+    fill.refusal = parsed.refusal;
+    if (fill.accepted) jobs = filled;
+    else fill.given.clear();
+    return fill;
+}
+
+}  // namespace
+
+MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
+    JobSettings scratch{};
+    return readMinorPlanetLine(line, scratch, nullptr);
+}
+
+MpcParse<MpcComet> parseCometLine(std::string_view line) {
+    JobSettings scratch{};
+    return readCometLine(line, scratch, nullptr);
+}
+
+MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs) {
+    return fillFrom(line, jobs, readMinorPlanetLine);
+}
+
+MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs) { return fillFrom(line, jobs, readCometLine); }
 
 std::string unknownMpcLineRefusal(std::string_view line) {
     std::string bad = prepareLine(line);

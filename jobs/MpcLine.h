@@ -3,13 +3,19 @@
 // element lists (CometEls). Columns are 1-based, as the MPC counts them; a
 // line is taken as pasted, trailing blanks may be missing.
 //
-// The parsers only read the line: they return the elements, already checked
-// against what the set-up forms accept, or a refusal that names the columns.
+// The parsers read the line and check each value against what the set-up
+// forms accept, by the settings' own table: they either put the elements into
+// a job or return them, or give a refusal that names the columns.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 
 enum class MpcLineKind { MinorPlanet, Comet, Unknown };
 
@@ -66,6 +72,17 @@ std::string unknownMpcLineRefusal(std::string_view line);
 
 MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line);
 MpcParse<MpcComet> parseCometLine(std::string_view line);
+
+// The elements of a line put into a job, each through its setting (checked
+// and rounded to its field once); an empty name or an absent magnitude keeps
+// what the job holds. On a refusal the job stays as it was.
+struct MpcFill {
+    bool accepted = false;
+    std::string refusal;
+    std::vector<GivenSetting> given;  // the settings the line set
+};
+MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs);
+MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs);
 
 // A packed date of the MPC (century I, J or K; two digits of the year; month
 // 1-9 or A-C; day 1-9 or A-V). False when the five characters are not one.

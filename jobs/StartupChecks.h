@@ -1,26 +1,36 @@
-// Start-up of the job settings: defaults from the current date, the search
-// for the planetary theory files and the initialisation of the theory store.
+// Start-up of the job settings: defaults from the current date and the
+// search for the planetary theory files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "jobs/TheoryFiles.h"
+
 enum class StartupFailure {
     None,
-    MissingIndexFile,    // PLANETS.NDX in none of the folders
-    MissingTermsFile,    // PLANETS.DAT in none of the folders that hold PLANETS.NDX
+    MissingIndexFile,    // no usable PLANETS.NDX in any of the folders
+    MissingTermsFile,    // no usable PLANETS.DAT in any folder that holds PLANETS.NDX
     TheoryInitFailed,    // a device error while initialising the theory
 };
 
-// Sets the job defaults for the date, then finds the first folder (see
-// dataFolderSearchList) holding both data files and initialises the theory
-// with it. A failure has already been shown in its message box, and a key
-// read, when this returns; the caller ends the program with status 1.
-StartupFailure initJobSettings(int year, int month, int day, const std::vector<std::string>& dataFolders);
+// The outcome of the search: the theory files of the first folder (see
+// dataFolderSearchList) holding both, or the failure with the exact reason,
+// in lines for standard error (without the program's name).
+struct StartupResult {
+    StartupFailure failure = StartupFailure::None;
+    TheoryFiles theory;
+    std::vector<std::string> reasons;
+};
 
-// The search and the initialisation alone, without a message box (the
-// scripted runs report a failure on standard error instead).
-StartupFailure initPlanetTheoryFiles(const std::vector<std::string>& dataFolders);
+// Sets the job defaults for the date, then searches the folders. A failure
+// has already been shown in its message box, and a key read, when this
+// returns; the caller ends the program with status 1.
+StartupResult initJobSettings(int year, int month, int day, const std::vector<std::string>& dataFolders);
+
+// The search alone, without a message box (the scripted runs report a
+// failure on standard error only).
+StartupResult findTheoryFiles(const std::vector<std::string>& dataFolders);
 
 // The lines of the message box of a failure (none for StartupFailure::None).
 struct StartupMessage {

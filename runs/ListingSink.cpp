@@ -6,7 +6,6 @@
 #include "console/KeyCodes.h"
 #include "console/Keyboard.h"
 #include "console/Screen.h"
-#include "forms/MessageBox.h"
 #include "forms/Panel.h"
 
 namespace {
@@ -38,10 +37,6 @@ bool ScreenListing::abortRequested() {
     return key == DOS_KEY_ESC;
 }
 
-void ScreenListing::message(int left, int top, int count, const char* const* lines) {
-    showMessageBox(left, top, count, lines);
-}
-
 // A scripted run has no upper panel, and its Esc line would be wrong there.
 void PlainTextListing::begin(const char*) {}
 
@@ -59,8 +54,4 @@ void PlainTextListing::write(std::string_view text) {
         appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
     }
     listing_ << out;
-}
-
-void PlainTextListing::message(int, int, int count, const char* const* lines) {
-    for (int i = 0; i < count; ++i) messages_ << lines[i] << (i + 1 < count ? " " : "\n");
 }

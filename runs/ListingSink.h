@@ -1,9 +1,8 @@
-// Where a run shows its listing, looks for Esc and reports how it ended: the
-// screen of the interactive program, or a plain-text stream for scripted runs.
-// The runs compute and write their files the same way through either.
+// Where a run shows its listing and looks for Esc: the screen of the
+// interactive program, or a plain-text stream for scripted runs. The runs
+// compute and write their files the same way through either.
 #pragma once
 
-#include <cstdio>
 #include <ostream>
 #include <string_view>
 
@@ -16,33 +15,38 @@ public:
     // Listing text in code page 437; "\n" moves one line down in the same
     // column, "\r" back to the first column.
     virtual void write(std::string_view text) = 0;
+    // A message of the theory loader, at the cursor where the screen shows
+    // one; it is not part of the listing.
+    virtual void notice(std::string_view text) = 0;
     // Polled once between rows: true when the user asks to abort.
     virtual bool abortRequested() = 0;
-    // A closing message with its box position on the screen.
-    virtual void message(int left, int top, int count, const char* const* lines) = 0;
+    // Once the last row is listed, before the file takes its name: false when
+    // the listing could not be delivered whole, which stops the run as Esc
+    // does. A listing that is not kept anywhere is always delivered.
+    virtual bool delivered() { return true; }
 };
 
 // The text window of the two-panel run screen; Esc aborts, any other key
-// (an extended key whole) is dropped; messages are message boxes.
+// (an extended key whole) is dropped.
 class ScreenListing final : public ListingSink {
 public:
     void begin(const char* panelLine) override;
     void write(std::string_view text) override;
+    void notice(std::string_view text) override { write(text); }
     bool abortRequested() override;
-    void message(int left, int top, int count, const char* const* lines) override;
 };
 
 // UTF-8 text (the degree sign as °) to a stream, one listing line a line;
-// messages go to their own stream. Never aborts.
+// the loader's notices are left out (a scripted run reports its failure
+// itself). Never aborts.
 class PlainTextListing final : public ListingSink {
 public:
-    PlainTextListing(std::ostream& listing, std::ostream& messages) : listing_(listing), messages_(messages) {}
+    explicit PlainTextListing(std::ostream& listing) : listing_(listing) {}
     void begin(const char* panelLine) override;
     void write(std::string_view text) override;
+    void notice(std::string_view) override {}
     bool abortRequested() override { return false; }
-    void message(int left, int top, int count, const char* const* lines) override;
 
 private:
     std::ostream& listing_;
-    std::ostream& messages_;
 };

@@ -7,13 +7,36 @@
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
 #include "runs/Sexagesimal.h"
 
 namespace {
 
+struct MinorBodyRunState {
+    ListingSink& sink;
+    StrOutput output;
+    OrbitElements elements{};
+    OrbitFrame frame{};
+    CalendarDate date{};
+    PlanetTheory earth{};   // record 0
+    TableEnd end{};
+    bool comet = false;
+    const char* name = "";
+    std::int16_t startYear = 0;
+    std::int16_t startMonth = 1;
+};
+
 constexpr int MONTHS = 6;
+
+// The month after (year, month): January of the next year after December,
+// but never past the year 9999.
+void advanceMonth(std::int16_t& year, std::int16_t& month) {
+    if (month < 12) {
+        ++month;
+        return;
+    }
+    month = 1;
+    if (year < 9999) ++year;
+}
 constexpr int DAYS[10] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
 
 const char* const HEADING = "  Astrometric J2000.0           RA              DEC           Magnitude\n\n\r";
@@ -59,20 +82,12 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared) 
     return elements;
 }
 
-void advanceMonth(std::int16_t& year, std::int16_t& month) {
-    if (month < 12) {
-        ++month;
-        return;
-    }
-    month = 1;
-    if (year < 9999) ++year;
-}
 
-RowPosition minorBodyRowPosition(const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
+RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet) {
     const double T = centuriesOf(date);
     RectCoord sun{};
-    sunRectJ2000(T, sun);
+    sunRectJ2000(earth, T, sun);
     RectCoord body{};
     positionFromElements(T, elements, frame, body);
     SphericalCoord geo{};
@@ -94,58 +109,75 @@ RowPosition minorBodyRowPosition(const CalendarDate& date, const OrbitElements& 
     return RowPosition{geo.longitude, geo.latitude, magnitude};
 }
 
+namespace {
+
 void computeMinorBodyRow(MinorBodyRunState& run) {
-    const RowPosition position = minorBodyRowPosition(run.date, run.elements, run.frame, run.comet);
+    const RowPosition position = minorBodyRowPosition(run.earth, run.date, run.elements, run.frame, run.comet);
     const std::string date = minorBodyDateText(static_cast<int>(run.date.day), monthNames[run.date.month], run.date.year);
     listingPrintf(run.sink, "  %s              ", date.c_str());
     run.sink.write(rightAscensionText(position.rightAscension, 6));
     run.sink.write("      ");
     run.sink.write(declinationText(position.declination, 5));
     listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
-    writeStrRecord(run.output, makePositionRecord(run.name, date, position.magnitude, position.rightAscension,
-                                                  position.declination, MINOR_BODY_OBJECT_CODE));
+    if (!writeStrRecord(run.output, makePositionRecord(run.name, date, position.magnitude, position.rightAscension,
+                                                       position.declination, MINOR_BODY_OBJECT_CODE)))
+        run.end.writeFailed = true;
 }
 
-int computeMinorBodyTable(MinorBodyRunState& run) {
+// The table, until its last row or Esc.
+void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
     run.date = CalendarDate{run.startYear, run.startMonth, 1.0};
     prepareOrbitFrame(run.elements, J2000_OBLIQUITY, run.frame);
-    loadPlanetTheory(0);
+    TheoryRecordLoad loaded = files.loadRecord(0);
     // Without the Earth of record 0 every position would be wrong.
-    if (ioErrorFlag == 1) return 0;
+    if (loaded.problem) {
+        showTheoryNotice(run.sink, loaded.problem);
+        run.end.theory = loaded.problem;
+        return;
+    }
+    run.earth = PlanetTheory({loaded.record});
     run.sink.write(HEADING);
     for (int month = 0; month < MONTHS; ++month) {
         if (month > 0) advanceMonth(run.date.year, run.date.month);
         for (int day : DAYS) {
-            if (run.sink.abortRequested()) return DOS_KEY_ESC;
+            if (run.sink.abortRequested()) {
+                run.end.aborted = true;
+                return;
+            }
             run.date.day = day;
-            // A failed write does not stop the table; the run sees the flag
-            // after the last position and discards the file then.
+            // A failed write does not stop the table; the run sees it after
+            // the last position and discards the file then.
             computeMinorBodyRow(run);
         }
     }
-    return 0;
 }
 
-RunOutcome runMinorBody(int comet, const MinorPlanetJob& minorPlanet, const CometJob& cometJob,
-                        const MinorBodyShared& shared, ListingSink& sink) {
+RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* name, const char* fileName,
+                       const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
     MinorBodyRunState run{sink, {}};
-    run.comet = comet != 0;
-    run.elements = run.comet ? cometElements(cometJob, shared) : minorPlanetElements(minorPlanet, shared);
-    run.name = run.comet ? cometJob.name : minorPlanet.name;
+    run.comet = comet;
+    run.elements = elements;
+    run.name = name;
     run.startYear = shared.startYear;
     run.startMonth = shared.startMonth;
-    const char* fileName = run.comet ? cometJob.fileName : minorPlanet.fileName;
 
-    if (!writeStrHeader(run.output, fileName, run.comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION, 60))
-        return failAtStart(sink, 10, 4);
+    if (!writeStrHeader(run.output, fileName, comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
+                        MINOR_BODY_POSITIONS, theory.folder()))
+        return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    const int key = computeMinorBodyTable(run);
-    releaseAllPlanetTheory();
-    return finishRun(key, run.output, sink);
+    computeMinorBodyTable(run, theory);
+    run.earth = PlanetTheory{};
+    return finishRun(run.end, run.output, sink, MINOR_BODY_POSITIONS);
 }
 
-void runMinorBody(int comet) {
-    ScreenListing screen;
-    runMinorBody(comet, minorPlanetJob, cometJob, minorBodyShared, screen);
+}  // namespace
+
+RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
+                         ListingSink& sink) {
+    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink);
+}
+
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
+    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink);
 }

@@ -8,42 +8,25 @@
 #include "astro/Orbit.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"
+#include "jobs/TheoryFiles.h"
 #include "runs/PlanetRun.h"
 #include "runs/RunOutcome.h"
 #include "runs/StrFile.h"
 
-struct MinorBodyRunState {
-    ListingSink& sink;
-    StrOutput output;
-    OrbitElements elements{};
-    OrbitFrame frame{};
-    CalendarDate date{};
-    bool comet = false;
-    const char* name = "";
-    std::int16_t startYear = 0;
-    std::int16_t startMonth = 1;
-};
+constexpr int MINOR_BODY_POSITIONS = 60;
 
 // The elements of the minor planet job, or of the comet job, with the shared
 // angles; angles in radians, times in Julian centuries.
 OrbitElements minorPlanetElements(const MinorPlanetJob& job, const MinorBodyShared& shared);
 OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared);
 
-// The whole run; comet nonzero for the comet. The field actions call
-// runMinorBody(flag), which uses the job records and the screen.
-RunOutcome runMinorBody(int comet, const MinorPlanetJob& minorPlanet, const CometJob& cometJob,
-                        const MinorBodyShared& shared, ListingSink& sink);
-void runMinorBody(int comet);
+// The whole run of the minor planet job, or of the comet job, with the
+// shared elements and start; the Earth's record 0 from theory's folder.
+RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
+                         ListingSink& sink);
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink);
 
-// 27 when Esc stopped it, else 0.
-int computeMinorBodyTable(MinorBodyRunState& run);
-// One listing row and one record for the run's date; theory record 0 loaded.
-void computeMinorBodyRow(MinorBodyRunState& run);
-
-// The computation of a row alone (magnitude unrounded).
-RowPosition minorBodyRowPosition(const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
+// The computation of a row alone (magnitude unrounded); earth holds record 0.
+RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet);
 
-// The month after (year, month): January of the next year after December,
-// but never past the year 9999.
-void advanceMonth(std::int16_t& year, std::int16_t& month);

@@ -8,14 +8,14 @@
 #include "astro/TheoryPosition.h"
 #include "runs/PlanetRun.h"
 
-RowPosition moonRowPosition(const CalendarDate& date) {
+RowPosition moonRowPosition(const PlanetTheory& theory, const CalendarDate& date) {
     const double T = julianCenturies(julianDay(date));
     const double epsilon = meanObliquity(T);
     // Nutation enters the illuminated fraction only; the position is the mean
     // one, like every other position of the run.
     const double dpsi = nutation(T);
     SphericalCoord sun{};
-    geocentricSun(T, 3, sun);
+    geocentricSun(theory, T, 3, sun);
     SphericalCoord moon{};
     moonPosition(T, moon);
 

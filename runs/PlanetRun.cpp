@@ -11,14 +11,25 @@
 #include "astro/Precession.h"
 #include "astro/SaturnRing.h"
 #include "astro/TheoryPosition.h"
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
 #include "runs/Sexagesimal.h"
 
 const char* const BODY_NAMES[10] = {"Sun",    "Mercury", "Venus",  "Earth",   "Mars",
                                     "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
 
 namespace {
+
+// What a run holds while it works.
+struct PlanetRunState {
+    ListingSink& sink;
+    const TheoryFiles& files;
+    StrOutput output;
+    CalendarDate date;   // the job's year, the month and scheduled day, 0h
+    int observer = 3;    // theory record of the Earth: 3, or 0 for Pluto's rows
+    // Schedules by BodyIndex, the Moon's in the Earth's slot 3.
+    DaySchedule slots[10] = {};
+    PlanetTheory theory{};   // the records the rows of now need
+    TableEnd end{};
+};
 
 constexpr int MOON_SLOT = 3;
 
@@ -28,7 +39,6 @@ constexpr int SLOT_OF_JOB_ENTRY[SCHEDULE_SLOTS] = {0, 1, 2, 4, 5, 6, 7, 8, 9, MO
 const char* const SUN_HEADING = "  Astrometric J2000.0           RA              DEC\n\n\r";
 const char* const PLANET_HEADING = "  Astrometric J2000.0           RA              DEC           Magnitude\n\n\r";
 const char* const MOON_HEADING = "\n\n\r  Moon                          RA              DEC           Phase\n\n\r";
-const char* const NOTHING_LINES[1] = {"Nothing to calculate is there?"};
 
 int daysPerMonth(DaySchedule schedule) {
     int count = 0;
@@ -37,27 +47,24 @@ int daysPerMonth(DaySchedule schedule) {
     return count;
 }
 
-// Stops the table: the theory goes whatever the reason.
-int stop(int key) {
-    releaseAllPlanetTheory();
-    return key;
-}
-
-// Rows of one body over the year. Returns 27 on Esc, 0 when done. A failed
-// write does not stop the rows: the flag it raised is seen after the next
-// theory load or after the last row, and the file is discarded then.
+// Rows of one body over the year; false on Esc. A failed write does not stop
+// the rows: it is seen after the next theory load or after the last row,
+// and the file is discarded then.
 template <typename Row>
-int scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
+bool scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
     const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
     for (int month = 1; month <= 12; ++month) {
         for (int i = 0; i < 10 && days[i] != 0; ++i) {
             run.date.month = static_cast<std::int16_t>(month);
             run.date.day = days[i];
             row();
-            if (run.sink.abortRequested()) return DOS_KEY_ESC;
+            if (run.sink.abortRequested()) {
+                run.end.aborted = true;
+                return false;
+            }
         }
     }
-    return 0;
+    return true;
 }
 
 void writeRow(PlanetRunState& run, const char* name, const RowPosition& position, const char* rowEnd,
@@ -71,8 +78,9 @@ void writeRow(PlanetRunState& run, const char* name, const RowPosition& position
         listingPrintf(run.sink, rowEnd, position.magnitude);
     else
         run.sink.write(rowEnd);
-    writeStrRecord(run.output, makePositionRecord(name, date, position.magnitude, position.rightAscension,
-                                                  position.declination, objectCode));
+    if (!writeStrRecord(run.output, makePositionRecord(name, date, position.magnitude, position.rightAscension,
+                                                       position.declination, objectCode)))
+        run.end.writeFailed = true;
 }
 
 }  // namespace
@@ -85,14 +93,14 @@ std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]
 
 double roundMagnitude(double magnitude) { return std::floor(magnitude * 10.0 + 0.5) / 10.0; }
 
-RowPosition planetRowPosition(int body, const CalendarDate& date, int observer) {
+RowPosition planetRowPosition(const PlanetTheory& theory, int body, const CalendarDate& date, int observer) {
     const double T = julianCenturies(julianDay(date));
     const double epsilon = body == Pluto ? J2000_OBLIQUITY : meanObliquity(T);
 
     SphericalCoord helio{0.0, 0.0, 0.0};
-    if (body != Sun) heliocentricPlanet(body, T, helio);
+    if (body != Sun) heliocentricPlanet(theory, body, T, helio);
     SphericalCoord earth{};
-    heliocentricPlanet(observer, T, earth);
+    heliocentricPlanet(theory, observer, T, earth);
     SphericalCoord geo{};
     geocentricFromSpherical(helio, earth, geo);
 
@@ -100,7 +108,7 @@ RowPosition planetRowPosition(int body, const CalendarDate& date, int observer) 
     if (body != Sun) {
         // One light-time step; the Earth stays where it was at T.
         const double lightTimeT = T - geo.radius * LIGHT_TIME_PER_AU;
-        heliocentricPlanet(body, lightTimeT, helio);
+        heliocentricPlanet(theory, body, lightTimeT, helio);
         geocentricFromSpherical(helio, earth, geo);
 
         SaturnRingAspect ring{0.0, 0.0};
@@ -119,8 +127,10 @@ RowPosition planetRowPosition(int body, const CalendarDate& date, int observer) 
     return position;
 }
 
+namespace {
+
 void computePlanetRow(PlanetRunState& run, int body) {
-    const RowPosition position = planetRowPosition(body, run.date, run.observer);
+    const RowPosition position = planetRowPosition(run.theory, body, run.date, run.observer);
     if (body == Sun)
         writeRow(run, BODY_NAMES[body], position, "\n\r", OBJECT_CODES[body], false);
     else
@@ -128,65 +138,85 @@ void computePlanetRow(PlanetRunState& run, int body) {
 }
 
 void computeMoonRow(PlanetRunState& run) {
-    writeRow(run, "Moon", moonRowPosition(run.date), "      %4.2f\n\r", MOON_OBJECT_CODE, true);
+    writeRow(run, "Moon", moonRowPosition(run.theory, run.date), "      %4.2f\n\r", MOON_OBJECT_CODE, true);
 }
 
-int computePlanetTable(PlanetRunState& run) {
+// Loads one record of the theory; false (the loader's notice shown, the
+// problem kept) when it cannot be had, or when a failed write has raised
+// the flag since the last load: the run stops either way.
+bool load(PlanetRunState& run, int record, std::shared_ptr<const TheoryRecord>& into) {
+    TheoryRecordLoad loaded = run.files.loadRecord(record);
+    if (loaded.problem) {
+        showTheoryNotice(run.sink, loaded.problem);
+        run.end.theory = loaded.problem;
+        return false;
+    }
+    into = std::move(loaded.record);
+    return !run.end.writeFailed;
+}
+
+// Every table of the run, until the last row, Esc, a failed write or a
+// theory record that could not be loaded. At most two records are held at
+// once: the Earth's and the body's.
+void computePlanetTable(PlanetRunState& run) {
     run.observer = 3;
-    loadPlanetTheory(3);
-    if (ioErrorFlag == 1) return stop(0);
+    std::shared_ptr<const TheoryRecord> earth;
+    if (!load(run, 3, earth)) return;
 
     for (int body = 0; body <= 9; ++body) {
         if (body == Earth || run.slots[body] == DaySchedule::None) continue;
         listingPrintf(run.sink, "\n\n\r  %s\n\n\r", BODY_NAMES[body]);
         run.sink.write(body == Sun ? SUN_HEADING : PLANET_HEADING);
+        std::shared_ptr<const TheoryRecord> record;
+        run.theory = PlanetTheory{};
         if (body == Pluto) {
             // Pluto is referred to J2000.0, so its observer is the Earth of
             // record 0, the one record kept beside it.
-            releaseAllPlanetTheory();
+            earth.reset();
             run.observer = 0;
-            loadPlanetTheory(0);
+            if (!load(run, 0, record)) return;
+            run.theory = PlanetTheory({record});
         } else {
             run.observer = 3;
-            loadPlanetTheory(body);  // the Sun's rows do not use record 0
+            // The Sun's rows do not use record 0, but it is loaded all the same.
+            if (!load(run, body, record)) return;
+            run.theory = PlanetTheory({earth, record});
         }
-        if (ioErrorFlag == 1) return stop(0);
-        if (scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); }) == DOS_KEY_ESC)
-            return stop(DOS_KEY_ESC);
-        if (body != Pluto) releasePlanetTheory(body);
+        if (!scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); })) return;
     }
-    releaseAllPlanetTheory();
+    run.theory = PlanetTheory{};
+    earth.reset();
 
     if (run.slots[MOON_SLOT] != DaySchedule::None) {
         run.sink.write(MOON_HEADING);
-        loadPlanetTheory(3);
-        if (ioErrorFlag == 1) return stop(0);
-        if (scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); }) == DOS_KEY_ESC)
-            return stop(DOS_KEY_ESC);
+        if (!load(run, 3, earth)) return;
+        run.theory = PlanetTheory({earth});
+        scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); });
     }
-    return stop(0);
 }
 
-RunOutcome runPlanets(const PlanetJob& job, ListingSink& sink) {
+}  // namespace
+
+RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink) {
     bool anything = false;
     for (DaySchedule schedule : job.schedules) anything = anything || schedule != DaySchedule::None;
     if (!anything) {
-        sink.message(10, 5, 1, NOTHING_LINES);
-        return RunOutcome::NothingToCalculate;
+        RunResult result;
+        result.outcome = RunOutcome::Refused;
+        result.refusal = RunRefusal::NothingToCalculate;
+        return result;
     }
 
-    PlanetRunState run{sink, {}, {job.year, 1, 1.0}};
+    PlanetRunState run{sink, theory, {}, {job.year, 1, 1.0}};
     for (int i = 0; i < SCHEDULE_SLOTS; ++i) run.slots[SLOT_OF_JOB_ENTRY[i]] = job.schedules[i];
 
-    if (!writeStrHeader(run.output, job.fileName, PLANET_RUN_DESCRIPTION, planetRunRecordCount(job.schedules)))
-        return failAtStart(sink, 10, 5);
+    const std::int16_t records = planetRunRecordCount(job.schedules);
+    if (!writeStrHeader(run.output, job.fileName, PLANET_RUN_DESCRIPTION, records, theory.folder()))
+        return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    const int key = computePlanetTable(run);
-    return finishRun(key, run.output, sink);
-}
-
-void runPlanets() {
-    ScreenListing screen;
-    runPlanets(planetJob, screen);
+    computePlanetTable(run);
+    // The records go as soon as the table is done, whatever ended it.
+    run.theory = PlanetTheory{};
+    return finishRun(run.end, run.output, sink, records);
 }

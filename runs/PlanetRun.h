@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "astro/AstroTypes.h"
+#include "astro/PlanetTheory.h"
 #include "jobs/JobSettings.h"
+#include "jobs/TheoryFiles.h"
 #include "runs/ListingSink.h"
 #include "runs/RunOutcome.h"
 #include "runs/StrFile.h"
@@ -21,36 +23,18 @@ struct RowPosition {
     double magnitude;
 };
 
-// What a run holds while it works.
-struct PlanetRunState {
-    ListingSink& sink;
-    StrOutput output;
-    CalendarDate date;   // the job's year, the month and scheduled day, 0h
-    int observer = 3;    // theory record of the Earth: 3, or 0 for Pluto's rows
-    // Schedules by BodyIndex, the Moon's in the Earth's slot 3.
-    DaySchedule slots[10] = {};
-};
-
 // Number of records of a run with these job schedules (job order).
 std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]);
 
-// The whole run with the settings of job; the interactive field action calls
-// runPlanets(), which uses planetJob and the screen.
-RunOutcome runPlanets(const PlanetJob& job, ListingSink& sink);
-void runPlanets();
+// The whole run with the settings of job, the theory read from theory's
+// folder as the bodies need it, the listing and Esc through sink.
+RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink);
 
-// 27 when Esc stopped it, else 0 (completed, or stopped by ioErrorFlag).
-int computePlanetTable(PlanetRunState& run);
-
-// Body b (BodyIndex, not 3) at the date of the run: one listing row and one
-// record. The needed theory records must be loaded.
-void computePlanetRow(PlanetRunState& run, int body);
-// The Moon at the date of the run; theory record 3 must be loaded.
-void computeMoonRow(PlanetRunState& run);
-
-// The computations of the rows alone. observer: 3, or 0 for Pluto.
-RowPosition planetRowPosition(int body, const CalendarDate& date, int observer);
-RowPosition moonRowPosition(const CalendarDate& date);
+// The computations of the rows alone. observer: 3, or 0 for Pluto; the
+// theory holds the records of the body and of the observer (record 3 for the
+// Moon).
+RowPosition planetRowPosition(const PlanetTheory& theory, int body, const CalendarDate& date, int observer);
+RowPosition moonRowPosition(const PlanetTheory& theory, const CalendarDate& date);
 
 // A planet's magnitude to one decimal, halves upward: -2.25 gives -2.2.
 double roundMagnitude(double magnitude);

@@ -1,19 +1,64 @@
 #include "runs/RunActions.h"
 
+#include "forms/MessageBox.h"
 #include "jobs/FieldActions.h"
+#include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
+#include "runs/ListingSink.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
 
 namespace {
 
-void runPlanetsOnScreen() { runPlanets(); }
-void runMinorPlanetOnScreen() { runMinorBody(0); }
-void runCometOnScreen() { runMinorBody(1); }
+// The full-screen program's own state: the theory found at start and what
+// its runs found wrong with it.
+TheoryFiles screenTheory;
+std::vector<std::string> theoryFailures;
+
+void shown(const RunResult& result, int startFailureTop) {
+    if (result.theory) theoryFailures.push_back(describeTheoryProblem(result.theory));
+    showRunOutcomeBox(result, startFailureTop);
+}
+
+void runPlanetsOnScreen() {
+    ScreenListing screen;
+    shown(runPlanets(planetJob, screenTheory, screen), 5);
+}
+
+void runMinorPlanetOnScreen() {
+    ScreenListing screen;
+    shown(runMinorPlanet(minorPlanetJob, minorBodyShared, screenTheory, screen), 4);
+}
+
+void runCometOnScreen() {
+    ScreenListing screen;
+    shown(runComet(cometJob, minorBodyShared, screenTheory, screen), 4);
+}
 
 }  // namespace
 
-void registerRunActions() {
-    setRunAction(52, runPlanetsOnScreen);
-    setRunAction(95, runMinorPlanetOnScreen);
-    setRunAction(134, runCometOnScreen);
+void showRunOutcomeBox(const RunResult& result, int startFailureTop) {
+    const ClosingBox box = closingBox(result);
+    if (result.outcome == RunOutcome::Completed || result.outcome == RunOutcome::Aborted) {
+        showMessageBox(14, 4, box.count, box.lines);
+        return;
+    }
+    if (result.refusal == RunRefusal::NothingToCalculate) {
+        showMessageBox(10, 5, box.count, box.lines);
+        return;
+    }
+    showMessageBox(10, result.listed ? 4 : startFailureTop, box.count, box.lines);
+}
+
+std::vector<std::string> takeTheoryFailures() {
+    std::vector<std::string> taken;
+    taken.swap(theoryFailures);
+    return taken;
+}
+
+void registerRunActions(const TheoryFiles& theory) {
+    screenTheory = theory;
+    setRunAction(PLANET_EXECUTE, runPlanetsOnScreen);
+    setRunAction(MINOR_EXECUTE, runMinorPlanetOnScreen);
+    setRunAction(COMET_EXECUTE, runCometOnScreen);
 }

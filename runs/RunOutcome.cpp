@@ -13,32 +13,53 @@ const char* const ABORTED_LINES[2] = {"Esc has been pressed and the calculation 
                                       "aborted.  Press any key to continue"};
 const char* const COMPLETED_LINES[2] = {"The calculations have been completed and the file",
                                         "saved to disc.  Press any key to continue"};
+const char* const NOTHING_LINES[1] = {"Nothing to calculate is there?"};
 
-RunOutcome finishRun(int key, StrOutput& out, ListingSink& sink) {
-    if (key == DOS_KEY_ESC) {
+ClosingBox closingBox(const RunResult& result) {
+    switch (result.outcome) {
+        case RunOutcome::Completed: return {2, COMPLETED_LINES};
+        case RunOutcome::Aborted: return {2, ABORTED_LINES};
+        case RunOutcome::Refused:
+            if (result.refusal == RunRefusal::NothingToCalculate) return {1, NOTHING_LINES};
+            break;
+        case RunOutcome::Failed: break;
+    }
+    return {2, ERROR_LINES};
+}
+
+RunResult finishRun(const TableEnd& end, StrOutput& out, ListingSink& sink, int records) {
+    RunResult result;
+    result.listed = true;
+    if (end.aborted || !sink.delivered()) {
         discardStrFile(out);
         // A write that failed before the Esc goes with the file; left set,
         // the flag would refuse the next run's header with the error box.
         ioErrorFlag = 0;
-        sink.message(14, 4, 2, ABORTED_LINES);
-        return RunOutcome::Aborted;
+        result.outcome = RunOutcome::Aborted;
+        return result;
     }
     // Only a file whose every write and whose close succeeded gets its name;
     // writeStrClosing removes it otherwise, so no incomplete file remains.
-    if (ioErrorFlag == 1 || !writeStrClosing(out)) {
+    if (end.theory || end.writeFailed || !writeStrClosing(out)) {
         discardStrFile(out);
         ioErrorFlag = 0;
-        sink.message(10, 4, 2, ERROR_LINES);
-        return RunOutcome::Failed;
+        result.outcome = RunOutcome::Failed;
+        result.theory = end.theory;
+        return result;
     }
-    sink.message(14, 4, 2, COMPLETED_LINES);
-    return RunOutcome::Completed;
+    result.outcome = RunOutcome::Completed;
+    result.records = records;
+    return result;
 }
 
-RunOutcome failAtStart(ListingSink& sink, int left, int top) {
+RunResult failAtStart(bool theoryFileAsOutput) {
     ioErrorFlag = 0;
-    sink.message(left, top, 2, ERROR_LINES);
-    return RunOutcome::Failed;
+    RunResult result;
+    if (theoryFileAsOutput) {
+        result.outcome = RunOutcome::Refused;
+        result.refusal = RunRefusal::TheoryFileAsOutput;
+    }
+    return result;
 }
 
 void listingPrintf(ListingSink& sink, const char* format, ...) {
@@ -49,4 +70,16 @@ void listingPrintf(ListingSink& sink, const char* format, ...) {
     va_end(args);
     if (length <= 0) return;
     sink.write(std::string_view(buffer, static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1));
+}
+
+void showTheoryNotice(ListingSink& sink, const TheoryProblem& problem) {
+    using Kind = TheoryProblem::Kind;
+    // A file that is there but is no regular file opens, as far as the
+    // loader's messages go; reading it is what fails.
+    const bool unopened = problem.atOpening && problem.kind != Kind::NotRegularFile;
+    if (unopened && (problem.kind == Kind::BothMissing || problem.file == TheoryFile::Index))
+        sink.notice("Index file not found !!!\r\n");
+    if (unopened && (problem.kind == Kind::BothMissing || problem.file == TheoryFile::Terms))
+        sink.notice("Planetary terms file not found !!!\r\n");
+    if (problem.kind == Kind::OutOfMemory) sink.notice("Out of memory on planetary terms !\r\n");
 }

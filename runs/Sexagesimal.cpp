@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "astro/Constants.h"
-#include "console/Screen.h"
 
 namespace {
 
@@ -100,12 +99,4 @@ std::string declinationText(double delta, int level) {
         append(text, "%+3.0f%c", sign * degrees, DEGREE_SIGN);
     appendMinutesAndSeconds(text, x - std::floor(x), n, offset, '\'', '"');
     return text;
-}
-
-void formatRightAscension(double alpha, int level) {
-    consolePuts(rightAscensionText(alpha, level).c_str());
-}
-
-void formatDeclination(double delta, int level) {
-    consolePuts(declinationText(delta, level).c_str());
 }

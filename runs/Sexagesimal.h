@@ -16,8 +16,3 @@ std::string rightAscensionText(double alpha, int level);
 // delta: declination in radians; the degrees field always carries its sign,
 // so a small negative value keeps it (" -0").
 std::string declinationText(double delta, int level);
-
-// The same texts printed at the console cursor in the current colours, with no
-// line break.
-void formatRightAscension(double alpha, int level);
-void formatDeclination(double delta, int level);

@@ -1,14 +1,10 @@
 #include "runs/StrFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cctype>
 #include <cstring>
 
 #include "astro/Constants.h"
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/FileIO.h"
 
@@ -159,15 +155,6 @@ std::string baseName(const std::string& hostName) {
     return slash == std::string::npos ? hostName : hostName.substr(slash + 1);
 }
 
-// An existing target that this process could not have replaced by opening it
-// for writing (a folder, a read-only file) is refused before any work is done,
-// as creating it in place would have been.
-bool existingTargetRefused(const std::string& hostName) {
-    struct stat info {};
-    if (stat(hostName.c_str(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode) || access(hostName.c_str(), W_OK) != 0;
-}
-
 bool refuse() {
     ioErrorFlag = 1;
     return false;
@@ -175,10 +162,10 @@ bool refuse() {
 
 }  // namespace
 
-bool isTheoryFileName(const char* name) {
+bool isTheoryFileName(const char* name, const std::string& theoryFolder) {
     static const char* const THEORY_FILES[] = {"PLANETS.NDX", "PLANETS.DAT"};
     const std::string host = hostPath(name);
-    const std::string prefix = planetTheoryPrefix();
+    const std::string& prefix = theoryFolder;
     for (const char* theoryFile : THEORY_FILES) {
         // A file of that name in any folder would be taken for the theory by
         // the next start that looks there; none can be a position file.
@@ -189,12 +176,12 @@ bool isTheoryFileName(const char* name) {
 }
 
 bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
-                    std::int16_t recordCount) {
+                    std::int16_t recordCount, const std::string& theoryFolder) {
     out = StrOutput{};
     if (ioErrorFlag == 1 || path == nullptr || *path == '\0') return refuse();
-    if (isTheoryFileName(path) || existingTargetRefused(hostPath(path))) return refuse();
+    if (isTheoryFileName(path, theoryFolder)) return refuse();
     out.finalName = path;
-    out.file = openTemporaryBeside(path, out.temporaryName);
+    out.file = openReplacement(path);
     if (out.file == nullptr) {
         out = StrOutput{};
         return refuse();
@@ -219,11 +206,14 @@ bool writeStrRecord(StrOutput& out, const PositionRecord& record) {
 bool writeStrClosing(StrOutput& out) {
     if (out.file == nullptr) return refuse();
     const auto closing = encodeStrClosing();
-    const bool written = writeBlock(out.file, closing.data(), closing.size());
+    if (!writeBlock(out.file, closing.data(), closing.size())) {
+        discardStrFile(out);
+        return refuse();
+    }
     // The close is where a full disc may show last: its result counts too.
-    const bool closed = closeFile(out.file);
+    const bool placed = commitReplacement(out.file);
     out.file = nullptr;
-    if (!written || !closed || !renameFile(out.temporaryName.c_str(), out.finalName.c_str())) {
+    if (!placed) {
         discardStrFile(out);
         return refuse();
     }
@@ -232,12 +222,6 @@ bool writeStrClosing(StrOutput& out) {
 }
 
 void discardStrFile(StrOutput& out) {
-    if (out.file != nullptr) {
-        // Its own failure changes nothing: the file goes anyway.
-        const std::int16_t flag = ioErrorFlag;
-        closeFile(out.file);
-        ioErrorFlag = flag;
-    }
-    if (!out.temporaryName.empty()) deleteFile(out.temporaryName.c_str());
+    discardReplacement(out.file);
     out = StrOutput{};
 }

@@ -76,21 +76,21 @@ std::array<std::uint8_t, STR_CLOSING_BYTES> encodeStrClosing();
 struct FileHandle;
 
 struct StrOutput {
-    FileHandle* file = nullptr;
-    std::string finalName;      // as the user gave it
-    std::string temporaryName;  // host path of the file being written
+    FileHandle* file = nullptr;  // the file that replaces finalName when complete
+    std::string finalName;       // as the user gave it
 };
 
-// Whether a name leads to PLANETS.NDX or PLANETS.DAT: those in use by the
-// theory store, those of the working directory, or any file of either name.
-bool isTheoryFileName(const char* name);
+// Whether a name leads to PLANETS.NDX or PLANETS.DAT: those of theoryFolder
+// (the folder the theory is read from, "" or ending in '/'), those of the
+// working directory, or any file of either name.
+bool isTheoryFileName(const char* name, const std::string& theoryFolder);
 
 // Creates the temporary file and writes the header. Fails, writing nothing and
 // setting ioErrorFlag, when ioErrorFlag is 1 already, when the name leads to a
-// theory file or to an existing file that may not be written, or when the
-// folder takes no new file.
+// theory file or to anything but a regular file this process may write
+// (replacementRefusal), or when the folder takes no new file.
 bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
-                    std::int16_t recordCount);
+                    std::int16_t recordCount, const std::string& theoryFolder);
 
 // Appends one record with one 72-byte write. A failed write removes the file
 // at once; later writes then fail too.

@@ -1,6 +1,5 @@
 #include "shell/CommandLine.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -9,12 +8,12 @@
 #include <optional>
 #include <string_view>
 
-#include "console/KeyCodes.h"
-#include "jobs/FieldActions.h"
+#include "console/EchoedText.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
+#include "jobs/SettingSchema.h"
 
 namespace {
 
@@ -24,53 +23,54 @@ enum class ValueKind { Flag, Real, Year, Date, StartMonth, Name, FileName, Days,
 struct OptionDef {
     const char* name;
     ValueKind kind;
-    // The field the value goes to. A date fills the year field, the month
-    // toggle after it and the day field after that; a start month fills the
-    // month toggle and the year field after it.
+    // The field the value goes to. A date fills a year, a month and a day
+    // field; a start month a month and a year field.
     std::int16_t fieldId;
+    std::int16_t monthField = NO_FIELD;
+    std::int16_t dayField = NO_FIELD;
 };
 
 constexpr OptionDef PLANET_OPTIONS[] = {
-    {"--year", ValueKind::Year, 40},
-    {"--days", ValueKind::Days, 41},
-    {"-o", ValueKind::FileName, 51},
-    {"-q", ValueKind::Flag, 0},
+    {"--year", ValueKind::Year, PLANET_YEAR},
+    {"--days", ValueKind::Days, NO_FIELD},
+    {"-o", ValueKind::FileName, PLANET_FILE},
+    {"-q", ValueKind::Flag, NO_FIELD},
 };
 
 constexpr OptionDef MINOR_PLANET_OPTIONS[] = {
-    {"--mpc", ValueKind::Mpc, 0},
-    {"--name", ValueKind::Name, 80},
-    {"--epoch", ValueKind::Date, 81},
-    {"--mean-anomaly", ValueKind::Real, 84},
-    {"--eccentricity", ValueKind::Real, 85},
-    {"--semi-major-axis", ValueKind::Real, 86},
-    {"--inclination", ValueKind::Real, 87},
-    {"--node", ValueKind::Real, 88},
-    {"--perihelion-arg", ValueKind::Real, 89},
-    {"--H", ValueKind::Real, 90},
-    {"--G", ValueKind::Real, 91},
-    {"--start", ValueKind::StartMonth, 92},
-    {"-o", ValueKind::FileName, 94},
-    {"-q", ValueKind::Flag, 0},
+    {"--mpc", ValueKind::Mpc, NO_FIELD},
+    {"--name", ValueKind::Name, MINOR_NAME},
+    {"--epoch", ValueKind::Date, MINOR_EPOCH_YEAR, MINOR_EPOCH_MONTH, MINOR_EPOCH_DAY},
+    {"--mean-anomaly", ValueKind::Real, MINOR_MEAN_ANOMALY},
+    {"--eccentricity", ValueKind::Real, MINOR_ECCENTRICITY},
+    {"--semi-major-axis", ValueKind::Real, MINOR_SEMI_MAJOR_AXIS},
+    {"--inclination", ValueKind::Real, MINOR_INCLINATION},
+    {"--node", ValueKind::Real, MINOR_NODE},
+    {"--perihelion-arg", ValueKind::Real, MINOR_PERIHELION_ARG},
+    {"--H", ValueKind::Real, MINOR_H},
+    {"--G", ValueKind::Real, MINOR_G},
+    {"--start", ValueKind::StartMonth, MINOR_START_YEAR, MINOR_START_MONTH},
+    {"-o", ValueKind::FileName, MINOR_FILE},
+    {"-q", ValueKind::Flag, NO_FIELD},
 };
 
 constexpr OptionDef COMET_OPTIONS[] = {
-    {"--mpc", ValueKind::Mpc, 0},
-    {"--name", ValueKind::Name, 120},
-    {"--perihelion-date", ValueKind::Date, 121},
-    {"--eccentricity", ValueKind::Real, 124},
-    {"--perihelion-distance", ValueKind::Real, 125},
-    {"--inclination", ValueKind::Real, 126},
-    {"--node", ValueKind::Real, 127},
-    {"--perihelion-arg", ValueKind::Real, 128},
-    {"--g", ValueKind::Real, 129},
-    {"--k", ValueKind::Real, 130},
-    {"--start", ValueKind::StartMonth, 131},
-    {"-o", ValueKind::FileName, 133},
-    {"-q", ValueKind::Flag, 0},
+    {"--mpc", ValueKind::Mpc, NO_FIELD},
+    {"--name", ValueKind::Name, COMET_NAME},
+    {"--perihelion-date", ValueKind::Date, COMET_PERIHELION_YEAR, COMET_PERIHELION_MONTH, COMET_PERIHELION_DAY},
+    {"--eccentricity", ValueKind::Real, COMET_ECCENTRICITY},
+    {"--perihelion-distance", ValueKind::Real, COMET_PERIHELION_DISTANCE},
+    {"--inclination", ValueKind::Real, COMET_INCLINATION},
+    {"--node", ValueKind::Real, COMET_NODE},
+    {"--perihelion-arg", ValueKind::Real, COMET_PERIHELION_ARG},
+    {"--g", ValueKind::Real, COMET_G},
+    {"--k", ValueKind::Real, COMET_K},
+    {"--start", ValueKind::StartMonth, COMET_START_YEAR, COMET_START_MONTH},
+    {"-o", ValueKind::FileName, COMET_FILE},
+    {"-q", ValueKind::Flag, NO_FIELD},
 };
 
-// The planet form's schedule fields follow this order from field 41 on.
+// In the order of the schedule slots.
 constexpr const char* BODY_NAMES[SCHEDULE_SLOTS] = {"sun",    "mercury", "venus",   "mars",  "jupiter",
                                                     "saturn", "uranus",  "neptune", "pluto", "moon"};
 
@@ -88,12 +88,9 @@ struct Options {
     const OptionDef* end;
 };
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text);
-    result += '"';
-    return result;
-}
+// A value from the command line as a message shows it: quoted, escaped and
+// cut to a length a terminal line can hold.
+std::string quoted(std::string_view text) { return '"' + echoedText(text) + '"'; }
 
 std::string_view trimBlanks(std::string_view text) {
     std::size_t begin = text.find_first_not_of(' ');
@@ -119,14 +116,6 @@ bool readWhole(std::string_view text, std::size_t maxDigits, int& value) {
         value = value * 10 + (c - '0');
     }
     return true;
-}
-
-// The exact double as text, so the field's own conversion reads back the
-// very value that was checked.
-std::string realText(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
 }
 
 bool printableAscii(std::string_view text) {
@@ -155,49 +144,46 @@ public:
         if (result_.error.empty()) result_.error = text;
     }
 
-    void setText(std::int16_t fieldId, std::string text) {
-        result_.command.settings.push_back({fieldId, std::move(text), -1});
-    }
-    void setToggle(std::int16_t fieldId, int value) { result_.command.settings.push_back({fieldId, {}, value}); }
+    JobSettings& jobs() { return result_.command.jobs; }
+    void given(std::int16_t fieldId, double value = 0) { result_.command.given.push_back({fieldId, value}); }
 
-    // A number for a number field, checked against the field's range.
+    // A number for a number field, checked and stored by its setting.
     bool real(const std::string& prefix, std::int16_t fieldId, std::string_view text) {
-        const FieldRange* range = fieldRangeOf(fieldId);
+        const FieldRange& range = settingOf(fieldId)->range;
         double value = 0;
         if (!readReal(text, value)) {
-            fail(prefix + ": not a number; accepted: " + describeFieldRange(*range));
+            fail(prefix + ": not a number; accepted: " + describeFieldRange(range));
             return false;
         }
-        if (!fieldAccepts(fieldId, value)) {
-            fail(prefix + ": out of range; accepted: " + describeFieldRange(*range));
+        if (!setRealSetting(jobs(), fieldId, value)) {
+            fail(prefix + ": out of range; accepted: " + describeFieldRange(range));
             return false;
         }
-        setText(fieldId, realText(value));
+        given(fieldId, value);
         return true;
     }
 
     bool year(const std::string& prefix, std::int16_t fieldId, std::string_view text, const char* accepted) {
-        const FieldRange* range = fieldRangeOf(fieldId);
         int value = 0;
-        if (!readWhole(text, 4, value) || !fieldRangeHolds(*range, value)) {
-            fail(prefix + ": accepted: " + accepted + ", " + describeFieldRange(*range));
+        if (!readWhole(text, 4, value) || !setYearSetting(jobs(), fieldId, value)) {
+            fail(prefix + ": accepted: " + accepted + ", " + describeFieldRange(settingOf(fieldId)->range));
             return false;
         }
-        setText(fieldId, std::to_string(value));
+        given(fieldId);
         return true;
     }
 
     bool month(const std::string& prefix, std::int16_t fieldId, std::string_view text, const char* accepted) {
         int value = 0;
-        if (!readWhole(text, 2, value) || value < 1 || value > 12) {
+        if (!readWhole(text, 2, value) || !setToggleSetting(jobs(), fieldId, value)) {
             fail(prefix + ": the month must be 1 to 12; accepted: " + accepted);
             return false;
         }
-        setToggle(fieldId, value);
+        given(fieldId);
         return true;
     }
 
-    void date(const std::string& prefix, std::int16_t yearField, std::string_view text) {
+    void date(const std::string& prefix, const OptionDef& option, std::string_view text) {
         const char* accepted = "YYYY-MM-DD[.ddd]";
         std::size_t first = text.find('-', 1);
         std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
@@ -205,33 +191,28 @@ public:
             fail(prefix + ": accepted: " + accepted);
             return;
         }
-        if (!year(prefix, yearField, text.substr(0, first), accepted)) return;
-        if (!month(prefix, static_cast<std::int16_t>(yearField + 1), text.substr(first + 1, second - first - 1),
-                   accepted)) {
-            return;
-        }
+        if (!year(prefix, option.fieldId, text.substr(0, first), accepted)) return;
+        if (!month(prefix, option.monthField, text.substr(first + 1, second - first - 1), accepted)) return;
         std::string_view day = text.substr(second + 1);
-        std::int16_t dayField = static_cast<std::int16_t>(yearField + 2);
         double value = 0;
         // The day is written as digits with an optional fraction, no sign.
         if (day.empty() || day[0] < '0' || day[0] > '9' || !readReal(day, value)) {
             fail(prefix + ": the day is not a number; accepted: " + accepted);
             return;
         }
-        real(prefix, dayField, day);
+        real(prefix, option.dayField, day);
     }
 
-    void startMonth(const std::string& prefix, std::int16_t monthField, std::string_view text) {
+    void startMonth(const std::string& prefix, const OptionDef& option, std::string_view text) {
         const char* accepted = "YYYY-MM";
         std::size_t dash = text.rfind('-');
         if (dash == std::string_view::npos) {
             fail(prefix + ": accepted: " + accepted);
             return;
         }
-        // Month first: the year field then comes last, as on the form.
-        std::int16_t yearField = static_cast<std::int16_t>(monthField + 1);
-        if (!month(prefix, monthField, text.substr(dash + 1), accepted)) return;
-        year(prefix, yearField, text.substr(0, dash), accepted);
+        // Month first: its refusal is the one told when both are wrong.
+        if (!month(prefix, option.monthField, text.substr(dash + 1), accepted)) return;
+        year(prefix, option.fieldId, text.substr(0, dash), accepted);
     }
 
     void text(const std::string& prefix, std::int16_t fieldId, std::string_view text, std::size_t width,
@@ -244,7 +225,22 @@ public:
             fail(prefix + ": no file name before the extension; accepted: a name such as plan2000.str");
             return;
         }
-        setText(fieldId, std::string(text));
+        if (fileName) {
+            // A new year renames a file still named after the old one, as on
+            // the form; a file named with -o is the user's choice, so it is
+            // put in after the year, wherever it stood on the line.
+            fileNames_.push_back({fieldId, std::string(text)});
+            return;
+        }
+        setNameSetting(jobs(), fieldId, std::string(text).c_str());
+        given(fieldId);
+    }
+
+    void putFileNames() {
+        for (const auto& [fieldId, text] : fileNames_) {
+            setFileNameSetting(jobs(), fieldId, text.c_str());
+            given(fieldId);
+        }
     }
 
     void days(const std::string& prefix, std::string_view text) {
@@ -272,48 +268,17 @@ public:
             fail(prefix + ": accepted N (positions a month): 0, 2, 3, 4 or 10");
             return;
         }
-        setToggle(static_cast<std::int16_t>(41 + index), schedule);
+        setToggleSetting(jobs(), scheduleField(index), schedule);
+        given(scheduleField(index));
     }
 
-    void minorPlanetLine(const std::string& prefix, std::string_view line) {
-        MpcParse<MpcMinorPlanet> parsed = parseMinorPlanetLine(line);
-        if (!parsed.accepted) {
-            fail(prefix + ": " + parsed.refusal);
+    void mpcLine(const std::string& prefix, std::string_view line, MpcFill (*fill)(std::string_view, JobSettings&)) {
+        const MpcFill filled = fill(line, jobs());
+        if (!filled.accepted) {
+            fail(prefix + ": " + filled.refusal);
             return;
         }
-        const MpcMinorPlanet& mp = parsed.elements;
-        if (!mp.name.empty()) setText(80, mp.name);
-        setText(81, std::to_string(mp.epoch.year));
-        setToggle(82, mp.epoch.month);
-        setText(83, realText(mp.epoch.day));
-        setText(84, realText(mp.meanAnomaly));
-        setText(85, realText(mp.eccentricity));
-        setText(86, realText(mp.semiMajorAxis));
-        setText(87, realText(mp.inclination));
-        setText(88, realText(mp.node));
-        setText(89, realText(mp.perihelionArg));
-        if (mp.magnitudeH) setText(90, realText(*mp.magnitudeH));
-        if (mp.magnitudeG) setText(91, realText(*mp.magnitudeG));
-    }
-
-    void cometLine(const std::string& prefix, std::string_view line) {
-        MpcParse<MpcComet> parsed = parseCometLine(line);
-        if (!parsed.accepted) {
-            fail(prefix + ": " + parsed.refusal);
-            return;
-        }
-        const MpcComet& comet = parsed.elements;
-        if (!comet.name.empty()) setText(120, comet.name);
-        setText(121, std::to_string(comet.perihelionDate.year));
-        setToggle(122, comet.perihelionDate.month);
-        setText(123, realText(comet.perihelionDate.day));
-        setText(124, realText(comet.eccentricity));
-        setText(125, realText(comet.perihelionDistance));
-        setText(126, realText(comet.inclination));
-        setText(127, realText(comet.node));
-        setText(128, realText(comet.perihelionArg));
-        if (comet.magnitudeG) setText(129, realText(*comet.magnitudeG));
-        if (comet.magnitudeK) setText(130, realText(*comet.magnitudeK));
+        result_.command.given.insert(result_.command.given.end(), filled.given.begin(), filled.given.end());
     }
 
     void value(const Options& options, const OptionDef& option, std::string_view value) {
@@ -322,15 +287,14 @@ public:
             case ValueKind::Flag: break;
             case ValueKind::Real: real(prefix, option.fieldId, value); break;
             case ValueKind::Year: year(prefix, option.fieldId, value, "a year"); break;
-            case ValueKind::Date: date(prefix, option.fieldId, value); break;
-            case ValueKind::StartMonth: startMonth(prefix, option.fieldId, value); break;
+            case ValueKind::Date: date(prefix, option, value); break;
+            case ValueKind::StartMonth: startMonth(prefix, option, value); break;
             case ValueKind::Name: text(prefix, option.fieldId, value, NAME_WIDTH, false); break;
             case ValueKind::FileName: text(prefix, option.fieldId, value, FILE_NAME_WIDTH, true); break;
             case ValueKind::Days: days(prefix, value); break;
             case ValueKind::Mpc:
                 prefix = std::string("velorbis ") + options.command + ": " + option.name;
-                if (options.begin == MINOR_PLANET_OPTIONS) minorPlanetLine(prefix, value);
-                else cometLine(prefix, value);
+                mpcLine(prefix, value, options.begin == MINOR_PLANET_OPTIONS ? fillFromMinorPlanetLine : fillFromCometLine);
                 break;
         }
     }
@@ -380,6 +344,7 @@ public:
 
 private:
     CommandLineParse& result_;
+    std::vector<std::pair<std::int16_t, std::string>> fileNames_;
 };
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -387,13 +352,14 @@ bool isVersion(std::string_view arg) { return arg == "--version" || arg == "-V";
 
 }  // namespace
 
-CommandLineParse parseCommandLine(int argc, const char* const* argv) {
+CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSettings& defaults) {
     CommandLineParse result;
+    result.command.jobs = defaults;
     Parser parser(result);
     CommandLine& command = result.command;
     std::string_view first = argc > 1 ? argv[1] : "";
     auto unknownArgument = [&](std::string_view arg) {
-        parser.fail("velorbis: unknown argument '" + std::string(arg) + "'");
+        parser.fail("velorbis: unknown argument '" + echoedText(arg) + "'");
         result.showUsage = true;
     };
     if (argc <= 1) {
@@ -413,8 +379,8 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
         } else {
             std::string_view line = argv[2];
             switch (classifyMpcLine(line)) {
-                case MpcLineKind::MinorPlanet: parser.minorPlanetLine("velorbis: --mpc", line); break;
-                case MpcLineKind::Comet: parser.cometLine("velorbis: --mpc", line); break;
+                case MpcLineKind::MinorPlanet: parser.mpcLine("velorbis: --mpc", line, fillFromMinorPlanetLine); break;
+                case MpcLineKind::Comet: parser.mpcLine("velorbis: --mpc", line, fillFromCometLine); break;
                 case MpcLineKind::Unknown: parser.fail("velorbis: --mpc: " + unknownMpcLineRefusal(line)); break;
             }
         }
@@ -429,11 +395,6 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
         if (first == "planets") {
             command.kind = CommandKind::Planets;
             parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
-            // A new year renames a file still named after the old one, as on
-            // the form; a file named with -o is the user's choice, so it is put
-            // in after the year, wherever it stood on the line.
-            std::stable_partition(command.settings.begin(), command.settings.end(),
-                                  [](const FieldSetting& s) { return s.fieldId != 51; });
         } else if (first == "minor") {
             command.kind = CommandKind::MinorPlanet;
             parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);
@@ -444,38 +405,13 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv) {
     } else {
         unknownArgument(first);
     }
+    if (!parser.failed()) parser.putFileNames();
     result.ok = !parser.failed();
-    if (!result.ok) command.settings.clear();
+    if (!result.ok) {
+        command.jobs = defaults;
+        command.given.clear();
+    }
     return result;
-}
-
-namespace {
-
-// The value a toggle field shows now, in the terms of FieldSetting.
-int toggleValueOf(int fieldId) {
-    if (fieldId >= 41 && fieldId <= 50) return static_cast<int>(planetJob.schedules[fieldId - 41]);
-    switch (fieldId) {
-        case 82: return minorPlanetJob.epoch.month;
-        case 122: return cometJob.perihelionDate.month;
-        case 92:
-        case 131: return minorBodyShared.startMonth;
-        default: return -1;
-    }
-}
-
-}  // namespace
-
-void applyFieldSettings(const std::vector<FieldSetting>& settings) {
-    for (const FieldSetting& setting : settings) {
-        if (setting.toggleValue < 0) {
-            fieldAction(setting.fieldId, setting.text.c_str(), DOS_KEY_ENTER);
-            continue;
-        }
-        // Twelve steps go round every toggle once.
-        for (int step = 0; step < 12 && toggleValueOf(setting.fieldId) != setting.toggleValue; ++step) {
-            fieldAction(setting.fieldId, nullptr, DOS_KEY_SPACE);
-        }
-    }
 }
 
 void printUsage(std::FILE* stream, const char* installedDataDir) {
@@ -531,6 +467,6 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  (default: this month); -o the file (default: the form's); -q prints\n"
                  "  nothing on success.\n"
                  "  Exit status: 0 done; 1 the file could not be written or the data files\n"
-                 "  are missing; 2 a refused command line (nothing was written).\n",
+                 "  are missing or damaged; 2 a refused command line (nothing was written).\n",
                  installedDataDir);
 }

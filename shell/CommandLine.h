@@ -9,22 +9,20 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet };
+#include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 
-// One value for one form field, as the user would put it there: the text
-// typed into a text or number field, or the entry a toggle is stepped to.
-struct FieldSetting {
-    std::int16_t fieldId;
-    std::string text;      // text and number fields
-    int toggleValue = -1;  // toggles: the DaySchedule (0..4) or the month (1..12)
-};
+enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet };
 
 struct CommandLine {
     CommandKind kind = CommandKind::FullScreen;
-    // In the order given, so a later value for a field overrides an earlier
-    // one (an element option after --mpc overrides the line's value); the
-    // planet file name alone comes after the planet year.
-    std::vector<FieldSetting> settings;
+    // The defaults the line was read against with every value of the line
+    // put in, in the order given, so a later value for a setting overrides an
+    // earlier one (an element option after --mpc overrides the line's value);
+    // the planet file name alone is put in after the planet year.
+    JobSettings jobs{};
+    // The settings the line set, for the forms to show.
+    std::vector<GivenSetting> given;
     bool quiet = false;
 };
 
@@ -35,12 +33,9 @@ struct CommandLineParse {
     bool showUsage = false;  // an unknown option of the full-screen program
 };
 
-CommandLineParse parseCommandLine(int argc, const char* const* argv);
-
-// Puts the values into the forms through the fields' own actions, in order,
-// exactly as if each was typed into its field (a toggle is stepped until it
-// shows its value). The field buffers and the job settings must exist.
-void applyFieldSettings(const std::vector<FieldSetting>& settings);
+// Reads and checks every value against its setting, once, and builds the
+// settings of the run from defaults. A refused line leaves the defaults.
+CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSettings& defaults);
 
 // The text of --help; names the folder the data files are installed in.
 void printUsage(std::FILE* stream, const char* installedDataDir);

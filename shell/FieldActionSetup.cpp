@@ -4,7 +4,7 @@
 #include "jobs/FieldActions.h"
 #include "runs/RunActions.h"
 
-void installFieldActions() {
+void installFieldActions(const TheoryFiles& theory) {
     setFieldActionHandler(fieldAction);
-    registerRunActions();
+    registerRunActions(theory);
 }

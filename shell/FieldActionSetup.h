@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/TheoryFiles.h"
+
 // Connects the form loop to the field actions and the actions of the three
-// "Execute Calculation" fields to their runs.
-void installFieldActions();
+// "Execute Calculation" fields to their runs, which read the theory's files.
+void installFieldActions(const TheoryFiles& theory);

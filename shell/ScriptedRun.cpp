@@ -3,12 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
-#include "console/SystemDate.h"
-#include "forms/FieldBuffers.h"
+#include "console/FileIO.h"
 #include "jobs/DataFolders.h"
 #include "jobs/JobSettings.h"
 #include "jobs/StartupChecks.h"
@@ -17,8 +14,6 @@
 #include "runs/StrFile.h"
 
 namespace {
-
-constexpr int MINOR_BODY_POSITIONS = 60;
 
 const char* commandName(CommandKind kind) {
     switch (kind) {
@@ -33,14 +28,14 @@ const char* commandName(CommandKind kind) {
 // would on Esc, so its file is discarded rather than completed unseen.
 class ScriptedListing final : public ListingSink {
 public:
-    ScriptedListing(std::ostream& listing, std::ostream& messages, bool watched)
-        : text_(listing, messages), listing_(listing), watched_(watched) {}
+    ScriptedListing(std::ostream& listing, bool watched) : text_(listing), listing_(listing), watched_(watched) {}
     void begin(const char* panelLine) override { text_.begin(panelLine); }
     void write(std::string_view text) override { text_.write(text); }
+    void notice(std::string_view text) override { text_.notice(text); }
     bool abortRequested() override { return watched_ && listing_.fail(); }
-    void message(int left, int top, int count, const char* const* lines) override {
-        text_.message(left, top, count, lines);
-    }
+    // A short listing may still sit in the buffer: only a flush shows that
+    // it cannot be written.
+    bool delivered() override { return !watched_ || !listing_.flush().fail(); }
 
 private:
     PlainTextListing text_;
@@ -67,27 +62,17 @@ private:
 };
 
 struct ScriptedOutcome {
-    RunOutcome outcome;
+    RunResult result;
     const char* fileName;
-    int positions;
-    bool theoryFile;  // the name leads to PLANETS.NDX or PLANETS.DAT
 };
 
-ScriptedOutcome runCommand(CommandKind kind, ListingSink& listing) {
+ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const TheoryFiles& theory,
+                           ListingSink& listing) {
     switch (kind) {
-        case CommandKind::Planets: {
-            RunOutcome outcome = runPlanets(planetJob, listing);
-            return {outcome, planetJob.fileName, planetRunRecordCount(planetJob.schedules),
-                    isTheoryFileName(planetJob.fileName)};
-        }
-        case CommandKind::MinorPlanet: {
-            RunOutcome outcome = runMinorBody(0, minorPlanetJob, cometJob, minorBodyShared, listing);
-            return {outcome, minorPlanetJob.fileName, MINOR_BODY_POSITIONS, isTheoryFileName(minorPlanetJob.fileName)};
-        }
-        default: {
-            RunOutcome outcome = runMinorBody(1, minorPlanetJob, cometJob, minorBodyShared, listing);
-            return {outcome, cometJob.fileName, MINOR_BODY_POSITIONS, isTheoryFileName(cometJob.fileName)};
-        }
+        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing), jobs.planet.fileName};
+        case CommandKind::MinorPlanet:
+            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing), jobs.minorPlanet.fileName};
+        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing), jobs.comet.fileName};
     }
 }
 
@@ -96,47 +81,42 @@ ScriptedOutcome runCommand(CommandKind kind, ListingSink& listing) {
 int runScripted(const CommandLine& command, const char* installedDataDir) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
-    if (!allocFieldBuffers()) {
-        std::fputs("velorbis: out of memory\n", stderr);
-        return 1;
-    }
-    const SystemDate today = currentSystemDate();
-    resetJobSettings(today.year, today.month, today.day);
-    const StartupFailure failure = initPlanetTheoryFiles(dataFolderSearchList(installedDataDir));
-    if (failure != StartupFailure::None) {
-        releaseFieldBuffers();
-        const StartupMessage message = startupFailureMessage(failure);
-        for (int i = 0; i < message.count; ++i) std::fprintf(stderr, "velorbis: %s\n", message.lines[i]);
+    const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
+    if (startup.failure != StartupFailure::None) {
+        for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
     }
 
-    applyFieldSettings(command.settings);
-
-    // The closing boxes of the interactive run would ask for a key; here the
-    // outcome is told in a line of its own instead.
-    std::ostringstream closingBoxes;
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     SigpipeIgnored sigpipeIgnored;
-    ScriptedListing listing(out, closingBoxes, !command.quiet);
-    const ScriptedOutcome result = runCommand(command.kind, listing);
-    releaseAllPlanetTheory();
-    releaseFieldBuffers();
+    ScriptedListing listing(out, !command.quiet);
+    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing);
+    const RunResult& result = run.result;
 
+    // The closing boxes of the interactive run would ask for a key; here the
+    // outcome is told in a line of its own instead.
     switch (result.outcome) {
         case RunOutcome::Completed:
-            out << result.positions << " positions saved to " << result.fileName << '\n';
+            out << result.records << " positions saved to " << run.fileName << '\n';
             out.flush();
             if (!command.quiet && out.fail()) {
                 std::fprintf(stderr, "velorbis %s: the listing could not be written to standard output; %s was saved\n",
-                             name, result.fileName);
+                             name, run.fileName);
                 return 1;
             }
             return 0;
-        case RunOutcome::NothingToCalculate:
+        case RunOutcome::Refused:
             std::cout.flush();
-            std::fprintf(stderr, "velorbis %s: nothing to calculate: every body has --days BODY=0\n", name);
-            return 2;
+            if (result.refusal == RunRefusal::NothingToCalculate) {
+                std::fprintf(stderr, "velorbis %s: nothing to calculate: every body has --days BODY=0\n", name);
+                return 2;
+            }
+            std::fprintf(stderr,
+                         "velorbis %s: %s is a planetary theory file (PLANETS.NDX or PLANETS.DAT); refused, nothing "
+                         "was written\n",
+                         name, run.fileName);
+            return 1;
         case RunOutcome::Aborted:
             std::fprintf(stderr,
                          "velorbis %s: the listing could not be written to standard output; the run was stopped, no "
@@ -147,16 +127,17 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
             break;
     }
     std::cout.flush();
-    if (result.theoryFile) {
+    if (result.theory) {
         std::fprintf(stderr,
-                     "velorbis %s: %s is a planetary theory file (PLANETS.NDX or PLANETS.DAT); refused, nothing was "
-                     "written\n",
-                     name, result.fileName);
-    } else {
-        std::fprintf(stderr,
-                     "velorbis %s: %s could not be written; no file was left, an existing file of that name is "
+                     "velorbis %s: %s; the run was stopped, no file was left, an existing file of that name is "
                      "unchanged\n",
-                     name, result.fileName);
+                     name, describeTheoryProblem(result.theory).c_str());
+    } else {
+        const std::string refusal = replacementRefusal(run.fileName);
+        std::fprintf(stderr,
+                     "velorbis %s: %s could not be written%s; no file was left, an existing file of that name is "
+                     "unchanged\n",
+                     name, run.fileName, refusal.empty() ? "" : (" (" + refusal + ")").c_str());
     }
     return 1;
 }

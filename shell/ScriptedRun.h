@@ -4,8 +4,7 @@
 
 #include "shell/CommandLine.h"
 
-// Sets the jobs to their defaults for today, finds the data files, applies
-// the command's settings through the forms' field actions and runs. The
+// Finds the data files and runs the command's job settings. The
 // listing goes to standard output, then one line naming the file and the
 // number of positions (nothing with -q); failures go to standard error.
 // Returns the exit status: 0 done, 1 the data files or the output file

@@ -1,10 +1,11 @@
 #include "shell/Velorbis.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/Screen.h"
 #include "console/SystemDate.h"
@@ -12,7 +13,11 @@
 #include "forms/FormLoop.h"
 #include "forms/FormTables.h"
 #include "jobs/DataFolders.h"
+#include "jobs/FieldActions.h"
+#include "jobs/JobSettings.h"
+#include "jobs/SettingSchema.h"
 #include "jobs/StartupChecks.h"
+#include "runs/RunActions.h"
 #include "shell/CommandLine.h"
 #include "shell/FieldActionSetup.h"
 #include "shell/ScriptedRun.h"
@@ -39,9 +44,17 @@ void shutdownScreen() {
 }
 
 void endProgram(const ShellPlatform& platform) {
-    releaseAllPlanetTheory();
     releaseFieldBuffers();
     if (platform.giveBackTerminal) platform.giveBackTerminal();
+}
+
+// The exit status after --help or --version: what was asked for must have
+// reached standard output.
+int answered(const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "velorbis: the %s could not be written to standard output: %s\n", what, std::strerror(error));
+    return 1;
 }
 
 }  // namespace
@@ -65,7 +78,11 @@ const char* installedDataDirectory() {
 
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
-    const CommandLineParse commandLine = parseCommandLine(argc, argv);
+    // The line is read against the settings a user finds today, the same the
+    // forms start from.
+    const SystemDate today = currentSystemDate();
+    const CommandLineParse commandLine =
+        parseCommandLine(argc, argv, defaultJobSettings(today.year, today.month, today.day));
     if (!commandLine.ok) {
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
         if (commandLine.showUsage) {
@@ -77,10 +94,10 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     switch (commandLine.command.kind) {
         case CommandKind::Help:
             printUsage(stdout, installedDir);
-            return 0;
+            return answered("help");
         case CommandKind::Version:
             std::printf("velorbis %s\n", VELORBIS_VERSION);
-            return 0;
+            return answered("version");
         case CommandKind::Planets:
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
@@ -93,7 +110,8 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     // layer, which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
     if (platform.takeTerminal && !platform.takeTerminal()) {
-        std::fputs("velorbis: standard input and output must be a terminal\n", stderr);
+        const char* why = platform.whyNoTerminal ? platform.whyNoTerminal() : nullptr;
+        std::fprintf(stderr, "velorbis: %s\n", why && *why ? why : "standard input and output must be a terminal");
         return 1;
     }
     setAutoWrap(false);
@@ -107,20 +125,19 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
         return 1;
     }
 
-    const SystemDate today = currentSystemDate();
-    const StartupFailure failure =
+    const StartupResult startup =
         initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
-    if (failure != StartupFailure::None) {
+    if (startup.failure != StartupFailure::None) {
         resetScreenForEarlyEnd();
         endProgram(platform);
-        const StartupMessage message = startupFailureMessage(failure);
-        for (int i = 0; i < message.count; ++i) std::fprintf(stderr, "velorbis: %s\n", message.lines[i]);
+        for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
     }
 
-    // A pasted MPC line fills its form as if typed there; it was checked
-    // before the terminal was taken.
-    applyFieldSettings(commandLine.command.settings);
+    // A pasted MPC line fills its form; it was checked before the terminal
+    // was taken.
+    jobSettings = commandLine.command.jobs;
+    for (const GivenSetting& setting : commandLine.command.given) showGivenSetting(setting);
 
     if (showTitleScreen()) {
         resetScreenForEarlyEnd();
@@ -130,10 +147,13 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
 
     setForeground(15);
     setBackground(1);
-    installFieldActions();
+    installFieldActions(startup.theory);
     openForm(MainMenu);
 
     shutdownScreen();
     endProgram(platform);
-    return 0;
+    // A run stopped by bad theory data showed only the error box.
+    const std::vector<std::string> theoryFailures = takeTheoryFailures();
+    for (const std::string& reason : theoryFailures) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
+    return theoryFailures.empty() ? 0 : 1;
 }

@@ -8,12 +8,16 @@ struct ShellPlatform {
     const char* installedDataDir;  // last folder searched for the data files
     // The field buffers come from the platform's memory; null: allocFieldBuffers.
     bool (*allocateFieldBuffers)() = nullptr;
+    // Why takeTerminal failed, for the message; null or empty: no terminal.
+    const char* (*whyNoTerminal)() = nullptr;
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after
 // a failed start-up check (its message is printed on stderr too, once the
 // terminal is given back), without a terminal, or silently when there is no
-// memory for the field buffers; 2 for a refused command line. The commands planets, minor and comet run without the screen.
+// memory for the field buffers, or after a session in which a run was stopped
+// by damaged theory files (what was wrong is printed on stderr once the
+// terminal is given back); 2 for a refused command line. The commands planets, minor and comet run without the screen.
 // A null takeTerminal or giveBackTerminal is skipped (the console stays as it is).
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform);
 

@@ -1,8 +1,16 @@
 // The velorbis executable: the program on the user's terminal.
+#include <cstdio>
+
 #include "console/Console.h"
+#include "console/StandardStreams.h"
+#include "console/TerminalBackend.h"
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
-    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory()};
+    if (!occupyClosedStandardDescriptors()) {
+        std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
+        return 1;
+    }
+    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure};
     return runVelorbis(argc, argv, terminal);
 }

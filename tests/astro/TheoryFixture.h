@@ -1,24 +1,31 @@
-// Small PLANETS.NDX / PLANETS.DAT pairs written into a folder of their own,
-// for the tests of the theory store and of the positions computed from it.
+// Small PLANETS.NDX / PLANETS.DAT pairs held in memory and lent to the
+// loader, for the tests of the loader and of the positions computed from it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
+#include "astro/PlanetTheory.h"
+#include "astro/TheoryLoader.h"
 
 namespace theory_fixture {
+
+// One term of PLANETS.DAT: A cos(B + C tau).
+struct TheoryTerm {
+    double amplitude;
+    double phase;
+    double frequency;
+};
 
 // The 18 series of one record, cell 6 c + p for coordinate c, power p.
 using RecordSeries = std::array<std::vector<TheoryTerm>, THEORY_SERIES>;
@@ -58,38 +65,66 @@ inline std::string termBytes(const std::vector<TheoryTerm>& terms) {
     return bytes;
 }
 
-// A fresh folder; the store is started with it as prefix. The console flag
-// and injected faults are cleared before and after.
+// The two files as byte strings; a file not written is missing, a read may
+// be made to fail.
+class MemoryTheoryFiles : public TheoryFileReader {
+public:
+    std::map<TheoryFile, std::string> files;
+    std::string failReadsOf;   // when set: the reason every read of `failing` fails with
+    TheoryFile failing = TheoryFile::Terms;
+
+    TheoryRead read(TheoryFile file, std::uint64_t offset, void* buffer, std::size_t size) override {
+        TheoryRead got;
+        if (!failReadsOf.empty() && file == failing) {
+            got.error = failReadsOf;
+            return got;
+        }
+        const std::string& bytes = files[file];
+        if (offset >= bytes.size()) return got;
+        got.bytes = std::min<std::size_t>(size, bytes.size() - offset);
+        std::memcpy(buffer, bytes.data() + offset, got.bytes);
+        return got;
+    }
+};
+
+// The program's own data files, read whole.
+class DataFiles : public MemoryTheoryFiles {
+public:
+    DataFiles() {
+        for (TheoryFile file : {TheoryFile::Index, TheoryFile::Terms}) {
+            std::ifstream in(std::string(VELORBIS_SOURCE_DIR "/data/") + theoryFileName(file), std::ios::binary);
+            files[file] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+};
+
+// Files in memory and the theory built from them so far.
 class TheoryFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/velorbis-theory-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        ioErrorFlag = 0;
-        clearFileFaults();
-        initPlanetTheory(prefix().c_str());
-    }
-    void TearDown() override {
-        releaseAllPlanetTheory();
-        clearFileFaults();
-        ioErrorFlag = 0;
-        std::filesystem::remove_all(folder_);
+    void writeFile(const std::string& name, const std::string& bytes) {
+        files_.files[name == "PLANETS.NDX" ? TheoryFile::Index : TheoryFile::Terms] = bytes;
     }
 
-    std::string prefix() const { return folder_ + "/"; }
-
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(folder_ + "/" + name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << name;
+    // Loads the record into the theory beside those loaded before; false,
+    // with the problem kept, when it is refused.
+    bool load(int record) {
+        TheoryRecordLoad loaded = loadTheoryRecord(files_, record);
+        problem_ = loaded.problem;
+        if (!loaded.record) return false;
+        records_[record] = loaded.record;
+        rebuild();
+        return true;
     }
-
-    void removeFile(const std::string& name) const { std::filesystem::remove(folder_ + "/" + name); }
+    void release(int record) {
+        records_.erase(record);
+        rebuild();
+    }
+    const PlanetTheory& theory() const { return theory_; }
+    const TheoryProblem& problem() const { return problem_; }
 
     // Nine index records and the terms of the given records, record after
     // record in number order; records not given are empty.
-    void writeTheory(const std::map<int, RecordSeries>& records) const {
+    void writeTheory(const std::map<int, RecordSeries>& records) {
         std::string index, terms;
         int first = 0;
         for (int r = 0; r < THEORY_RECORDS; ++r) {
@@ -108,6 +143,12 @@ protected:
         writeFile("PLANETS.DAT", terms);
     }
 
+    void rebuild() {
+        std::vector<std::shared_ptr<const TheoryRecord>> held;
+        for (const auto& [number, record] : records_) held.push_back(record);
+        theory_ = PlanetTheory(held);
+    }
+
     // A record whose series are single constant terms: longitude L and
     // latitude B (rad) and radius R (AU) at every time.
     static RecordSeries constantRecord(double L, double B, double R) {
@@ -118,19 +159,27 @@ protected:
         return series;
     }
 
-    std::string folder_;
+    MemoryTheoryFiles files_;
+    std::map<int, std::shared_ptr<const TheoryRecord>> records_;
+    PlanetTheory theory_;
+    TheoryProblem problem_;
 };
 
-// The program's own data files, every record loaded.
+// Every record of the program's own data files, loaded once for a suite.
 class ProgramTheory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-        for (int r = 0; r < THEORY_RECORDS; ++r) loadPlanetTheory(r);
-        ASSERT_EQ(ioErrorFlag, 0);
+    static void SetUpTestSuite() {
+        DataFiles files;
+        PlanetTheoryLoad loaded = loadPlanetTheory(files, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        ASSERT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
+        data_ = new PlanetTheory(loaded.theory);
     }
-    void TearDown() override { releaseAllPlanetTheory(); }
+    static void TearDownTestSuite() {
+        delete data_;
+        data_ = nullptr;
+    }
+    static const PlanetTheory& theory() { return *data_; }
+    static inline PlanetTheory* data_ = nullptr;
 };
 
 }  // namespace theory_fixture

@@ -134,30 +134,29 @@ TEST(VsopEclipticToFk5, IsARotationOntoTheJ2000Equator) {
 }  // namespace
 
 #include "astro/Calendar.h"
-#include "astro/TheoryStore.h"
+#include "TheoryFixture.h"
 #include "astro/TheoryPosition.h"
-#include "console/DeviceError.h"
 
 namespace {
 
 class SunRectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-        loadPlanetTheory(0);
-        ASSERT_EQ(ioErrorFlag, 0);
+        theory_fixture::DataFiles files;
+        PlanetTheoryLoad loaded = loadPlanetTheory(files, {0});
+        ASSERT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
+        earth = loaded.theory;
     }
-    void TearDown() override { releaseAllPlanetTheory(); }
+    PlanetTheory earth;
 };
 
 TEST_F(SunRectTest, LengthIsTheEarthsRadiusVector) {
     for (double T : {-5.0, -0.5, 0.0, 0.2, 3.0}) {
         RectCoord sun{};
-        sunRectJ2000(T, sun);
-        SphericalCoord earth{};
-        theoryPosition(0, T, earth);
-        EXPECT_NEAR(std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z) / earth.radius, 1.0, 1e-12) << T;
+        sunRectJ2000(earth, T, sun);
+        SphericalCoord heliocentric{};
+        theoryPosition(earth, 0, T, heliocentric);
+        EXPECT_NEAR(std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z) / heliocentric.radius, 1.0, 1e-12) << T;
     }
 }
 
@@ -177,7 +176,7 @@ TEST_F(SunRectTest, AgreesWithTheFullSeries) {
     };
     for (const Case& c : cases) {
         RectCoord sun{};
-        sunRectJ2000(julianCenturies(julianDay(c.date)), sun);
+        sunRectJ2000(earth, julianCenturies(julianDay(c.date)), sun);
         EXPECT_NEAR(sun.x, c.expected.x, 1e-6) << c.date.year;
         EXPECT_NEAR(sun.y, c.expected.y, 1e-6) << c.date.year;
         EXPECT_NEAR(sun.z, c.expected.z, 1e-6) << c.date.year;

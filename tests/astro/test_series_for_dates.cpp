@@ -11,7 +11,6 @@
 #include "TheoryFixture.h"
 #include "astro/SeriesForDates.h"
 #include "astro/TheoryPosition.h"
-#include "astro/TheoryStore.h"
 
 namespace {
 
@@ -30,14 +29,9 @@ const char* pathName(SeriesPath p) {
 
 std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-std::vector<SphericalCoord> forDates(int record, const std::vector<double>& T, SeriesPath path) {
+void expectSameAsTheoryPosition(const TheoryRecord& record, const std::vector<double>& T, SeriesPath path) {
     std::vector<SphericalCoord> out(T.size());
-    recordPositionsForDates(*theoryIndexEntry(record), theoryColumns(record), T, out, path);
-    return out;
-}
-
-void expectSameAsTheoryPosition(int record, const std::vector<double>& T, SeriesPath path) {
-    const std::vector<SphericalCoord> out = forDates(record, T, path);
+    recordPositionsForDates(record, T, out, path);
     int mismatches = 0;
     for (std::size_t j = 0; j < T.size() && mismatches < 5; ++j) {
         SphericalCoord one{};
@@ -45,7 +39,7 @@ void expectSameAsTheoryPosition(int record, const std::vector<double>& T, Series
         const bool same = bits(one.longitude) == bits(out[j].longitude) &&
                           bits(one.latitude) == bits(out[j].latitude) && bits(one.radius) == bits(out[j].radius);
         if (!same) ++mismatches;
-        EXPECT_TRUE(same) << "record " << record << ", T " << T[j] << ", " << pathName(path) << ": "
+        EXPECT_TRUE(same) << "record " << record.number() << ", T " << T[j] << ", " << pathName(path) << ": "
                           << out[j].longitude - one.longitude << " " << out[j].latitude - one.latitude << " "
                           << out[j].radius - one.radius;
     }
@@ -61,7 +55,8 @@ TEST_F(SeriesForDatesDataTest, EveryRecordEqualsTheoryPositionBitForBit) {
     std::uniform_real_distribution<double> jitter(0.0, 0.06);
     for (double t = -30.0; T.size() < 1003; t += jitter(random)) T.push_back(t);
     for (SeriesPath path : availablePaths())
-        for (int record = 0; record < THEORY_RECORDS; ++record) expectSameAsTheoryPosition(record, T, path);
+        for (int record = 0; record < THEORY_RECORDS; ++record)
+            expectSameAsTheoryPosition(*theory().record(record), T, path);
 }
 
 TEST_F(SeriesForDatesDataTest, FarDateFallsBackAloneAmongNearOnes) {
@@ -69,25 +64,26 @@ TEST_F(SeriesForDatesDataTest, FarDateFallsBackAloneAmongNearOnes) {
     // other dates of the same block must keep the kernel's sums.
     const std::vector<double> T = {0.1, -0.13, 30000.0, 0.5, 1.0, -30000.0, 2.0, 3.0, 4.0, 25000.0, 0.0};
     for (SeriesPath path : availablePaths())
-        for (int record = 0; record < THEORY_RECORDS; ++record) expectSameAsTheoryPosition(record, T, path);
+        for (int record = 0; record < THEORY_RECORDS; ++record)
+            expectSameAsTheoryPosition(*theory().record(record), T, path);
 }
 
 class SeriesForDatesFixtureTest : public TheoryFolder {};
 
 TEST_F(SeriesForDatesFixtureTest, SeriesSumsAreTheSumsOfTheRadius) {
-    // Only R0 has terms, so theoryPosition's radius is that series' sum itself.
-    // 600 terms make three chunks; one term of the second chunk leaves the
-    // kernel's range at the larger dates, so only that chunk falls back.
-    std::vector<TheoryTerm> terms;
+    // The radius has only R0, so theoryPosition's radius is that series' sum
+    // itself: a Mars-like 1.5 AU and 600 small terms, three chunks, one term
+    // of the second leaving the kernel's range at all but the dates next to
+    // J2000.0, so only that chunk falls back, and only there.
+    std::vector<TheoryTerm> terms = {{1.5, 0.0, 0.0}};
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> amplitude(-1e-3, 1e-3), phase(0.0, 6.28), frequency(0.0, 30000.0);
     for (int i = 0; i < 600; ++i) terms.push_back({amplitude(random), phase(random), frequency(random)});
-    terms[300].frequency = 1e7;
-    RecordSeries s;
+    terms[300] = {0.1, 0.3, 1e9};
+    RecordSeries s = constantRecord(1.0, 0.01, 0.0);
     s[cell(2, 0)] = terms;
     writeTheory({{4, s}});
-    loadPlanetTheory(4);
-    ASSERT_TRUE(isTheoryLoaded(4));
+    ASSERT_TRUE(load(4)) << describeTheoryProblem(problem());
 
     std::vector<double> amplitudes, phases, frequencies;
     for (const TheoryTerm& t : terms) {
@@ -105,21 +101,9 @@ TEST_F(SeriesForDatesFixtureTest, SeriesSumsAreTheSumsOfTheRadius) {
         seriesSumsForDates(amplitudes, phases, frequencies, tau, sums, path);
         for (std::size_t j = 0; j < tau.size(); ++j) {
             SphericalCoord one{};
-            theoryPosition(4, T[j], one);
+            theoryPosition(theory(), 4, T[j], one);
             EXPECT_EQ(bits(sums[j]), bits(one.radius)) << "T " << T[j] << ", " << pathName(path);
         }
-    }
-}
-
-TEST_F(SeriesForDatesFixtureTest, RecordNotLoadedGivesZeros) {
-    const TheoryIndexRecord entry{};
-    const std::vector<double> T = {0.0, 1.0};
-    std::vector<SphericalCoord> out(2, SphericalCoord{1.0, 1.0, 1.0});
-    recordPositionsForDates(entry, theoryColumns(6), T, out);
-    for (const SphericalCoord& p : out) {
-        EXPECT_EQ(p.longitude, 0.0);
-        EXPECT_EQ(p.latitude, 0.0);
-        EXPECT_EQ(p.radius, 0.0);
     }
 }
 

@@ -13,8 +13,7 @@
 #include "astro/Constants.h"
 #include "astro/Pluto.h"
 #include "astro/TheoryPosition.h"
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
+#include "astro/TheoryLoader.h"
 
 namespace {
 
@@ -34,18 +33,19 @@ TEST_F(TheoryPositionTest, SumsEverySeriesTimesItsPowerOfTau) {
     s[cell(0, 2)] = {{0.8, 0.0, 0.0}};                               // 0.8 tau^2 = 0.2
     s[cell(1, 0)] = {{0.02, 0.0, 0.0}};
     s[cell(1, 4)] = {{0.16, 0.0, 0.0}};                              // 0.16 tau^4 = 0.01
-    writeTheory({{7, s}});
-    loadPlanetTheory(7);
-    ASSERT_TRUE(isTheoryLoaded(7));
+    // Record 4 (Mars): 1.5 AU at J2000.0 lies in its range.
+    writeTheory({{4, s}});
+    load(4);
+    ASSERT_TRUE(theory().holds(4));
 
     SphericalCoord p{};
-    theoryPosition(7, 5.0, p);
+    theoryPosition(theory(), 4, 5.0, p);
     EXPECT_NEAR(p.radius, 1.06, 1e-15);
     // The longitude and latitude carry the FK5 correction of at most 0.2".
     EXPECT_NEAR(p.longitude, 7.2 - TWO_PI, 0.2 * ARCSECOND_TO_RAD);
     EXPECT_NEAR(p.latitude, 0.03, 0.2 * ARCSECOND_TO_RAD);
 
-    theoryPosition(7, 0.0, p);
+    theoryPosition(theory(), 4, 0.0, p);
     EXPECT_NEAR(p.radius, 1.5, 1e-15);
     EXPECT_NEAR(p.latitude, 0.02, 0.2 * ARCSECOND_TO_RAD);
 }
@@ -70,10 +70,10 @@ TEST_F(TheoryPositionTest, FrameCorrectionToFk5) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "T = " << c.T << ", L = " << c.longitudeDeg);
         writeTheory({{1, constantRecord(c.longitudeDeg * DEGREE_TO_RAD, c.latitude, 0.4)}});
-        loadPlanetTheory(1);
+        load(1);
         SphericalCoord p{};
-        theoryPosition(1, c.T, p);
-        releasePlanetTheory(1);
+        theoryPosition(theory(), 1, c.T, p);
+        release(1);
         EXPECT_NEAR((p.longitude - c.longitudeDeg * DEGREE_TO_RAD) * RAD_TO_ARCSEC, c.dLongitudeArcsec, 1e-9);
         EXPECT_NEAR((p.latitude - c.latitude) * RAD_TO_ARCSEC, c.dLatitudeArcsec, 1e-9);
         EXPECT_EQ(p.radius, 0.4);
@@ -83,9 +83,9 @@ TEST_F(TheoryPositionTest, FrameCorrectionToFk5) {
 TEST_F(TheoryPositionTest, LongitudeIsNotReducedAgainAfterTheCorrection) {
     // Just above 0 the correction (-0.09" at latitude 0) takes it below 0.
     writeTheory({{2, constantRecord(1e-9, 0.0, 0.72)}});
-    loadPlanetTheory(2);
+    load(2);
     SphericalCoord p{};
-    theoryPosition(2, 0.0, p);
+    theoryPosition(theory(), 2, 0.0, p);
     EXPECT_LT(p.longitude, 0.0);
     EXPECT_GT(p.longitude, -0.1 * ARCSECOND_TO_RAD);
 }
@@ -96,11 +96,11 @@ TEST_F(TheoryPositionTest, GeocentricSunIsTheEarthTurnedRound) {
     };
     for (const Case c : {Case{350.0, 170.0}, Case{170.0, 350.0}}) {
         writeTheory({{3, constantRecord(c.earthDeg * DEGREE_TO_RAD, 2e-6, 0.9833)}});
-        loadPlanetTheory(3);
+        load(3);
         SphericalCoord earth{}, sun{};
-        theoryPosition(3, 0.0, earth);
-        geocentricSun(0.0, 3, sun);
-        releasePlanetTheory(3);
+        theoryPosition(theory(), 3, 0.0, earth);
+        geocentricSun(theory(), 0.0, 3, sun);
+        release(3);
         EXPECT_NEAR(sun.longitude * DEGREES_PER_RADIAN, c.sunDeg, 0.2 / 3600.0);
         EXPECT_NEAR(sun.longitude, earth.longitude + (c.sunDeg - c.earthDeg) * DEGREE_TO_RAD, 1e-14);
         EXPECT_EQ(sun.latitude, -earth.latitude);
@@ -110,7 +110,7 @@ TEST_F(TheoryPositionTest, GeocentricSunIsTheEarthTurnedRound) {
 
 TEST_F(TheoryPositionTest, UnloadedEarthGivesNoSun) {
     SphericalCoord sun{1.0, 1.0, 1.0};
-    geocentricSun(0.0, 0, sun);
+    geocentricSun(theory(), 0.0, 0, sun);
     EXPECT_EQ(sun.longitude, 0.0);
     EXPECT_EQ(sun.latitude, 0.0);
     EXPECT_EQ(sun.radius, 0.0);
@@ -120,22 +120,21 @@ TEST_F(TheoryPositionTest, PlutoNeedsNoRecord) {
     // No theory files exist in the folder: touching the store would fail.
     for (double T : {-0.5, 0.0, 0.7}) {
         SphericalCoord viaBody{}, direct{};
-        heliocentricPlanet(Pluto, T, viaBody);
+        heliocentricPlanet(theory(), Pluto, T, viaBody);
         plutoPosition(T, direct);
         EXPECT_EQ(viaBody.longitude, direct.longitude);
         EXPECT_EQ(viaBody.latitude, direct.latitude);
         EXPECT_EQ(viaBody.radius, direct.radius);
     }
-    EXPECT_EQ(ioErrorFlag, 0);
-    for (int r = 0; r < THEORY_RECORDS; ++r) EXPECT_FALSE(isTheoryLoaded(r));
+    for (int r = 0; r < THEORY_RECORDS; ++r) EXPECT_FALSE(theory().holds(r));
 }
 
 TEST_F(TheoryPositionTest, HeliocentricPlanetReadsOtherBodiesFromTheirRecord) {
     writeTheory({{5, constantRecord(1.0, 0.01, 5.2)}});
-    loadPlanetTheory(5);
+    load(5);
     SphericalCoord viaBody{}, direct{};
-    heliocentricPlanet(Jupiter, 0.4, viaBody);
-    theoryPosition(5, 0.4, direct);
+    heliocentricPlanet(theory(), Jupiter, 0.4, viaBody);
+    theoryPosition(theory(), 5, 0.4, direct);
     EXPECT_EQ(viaBody.longitude, direct.longitude);
     EXPECT_EQ(viaBody.radius, 5.2);
 }
@@ -148,11 +147,11 @@ TEST_F(TheoryPositionTest, FarArgumentsAndCorruptTermsFollowTheStandardCosine) {
     s[cell(1, 0)] = {{1e-3, 0.2, 1e12}};
     s[cell(2, 0)] = {{0.39, 0.0, 0.0}, {0.07, 3.0, 26087.9031415742}};
     writeTheory({{1, s}});
-    loadPlanetTheory(1);
+    load(1);
     for (double T : {0.0, 1.37, -100.0, 1000.0, -1000.0}) {
         SphericalCoord fast{}, plain{};
-        theoryPosition(1, T, fast);
-        theoryPositionReference(1, T, plain);
+        theoryPosition(theory(), 1, T, fast);
+        theoryPositionReference(*theory().record(1), T, plain);
         EXPECT_NEAR(fast.longitude, plain.longitude, 1e-14) << T;
         EXPECT_NEAR(fast.latitude, plain.latitude, 1e-15) << T;
         EXPECT_NEAR(fast.radius, plain.radius, 1e-15) << T;
@@ -173,7 +172,7 @@ TEST_F(TheoryDataTest, VenusAgreesWithTheFullSeries) {
     // whole; the allowance is the rounding of the published figures plus the
     // FK5 correction (under 0.1").
     SphericalCoord p{};
-    theoryPosition(Venus, at(1992, 12, 20.0), p);
+    theoryPosition(theory(), Venus, at(1992, 12, 20.0), p);
     const double allowance = 0.5e-5 + 0.1 / 3600.0;
     EXPECT_NEAR(p.longitude * DEGREES_PER_RADIAN, 26.11412, allowance);
     EXPECT_NEAR(p.latitude * DEGREES_PER_RADIAN, -2.62060, allowance);
@@ -185,8 +184,8 @@ TEST_F(TheoryDataTest, TheTwoEarthsDifferByThePrecessionInLongitude) {
     // difference is the general precession, 5029.0966" T + 1.11113" T^2.
     for (double T : {-0.5, -0.0703, 0.3}) {
         SphericalCoord ofDate{}, j2000{};
-        theoryPosition(3, T, ofDate);
-        theoryPosition(0, T, j2000);
+        theoryPosition(theory(), 3, T, ofDate);
+        theoryPosition(theory(), 0, T, j2000);
         double difference = std::remainder(ofDate.longitude - j2000.longitude, TWO_PI) * RAD_TO_ARCSEC;
         EXPECT_NEAR(difference, 5029.0966 * T + 1.11113 * T * T, 1.0) << T;
         // The two versions are truncated differently in the published theory.
@@ -210,7 +209,7 @@ TEST_F(TheoryDataTest, EveryRecordHoldsItsBody) {
     for (const Body& b : bodies) {
         for (double T = -1.0; T <= 1.0; T += 0.0137) {
             SphericalCoord p{};
-            theoryPosition(b.record, T, p);
+            theoryPosition(theory(), b.record, T, p);
             EXPECT_GT(p.radius, b.perihelion) << b.record << " at " << T;
             EXPECT_LT(p.radius, b.aphelion) << b.record << " at " << T;
             EXPECT_LT(std::fabs(p.latitude * DEGREES_PER_RADIAN), b.maxLatitude) << b.record << " at " << T;
@@ -229,8 +228,8 @@ TEST_F(TheoryDataTest, FastSumsEqualThePlainOnes) {
     for (int r = 0; r < THEORY_RECORDS; ++r) {
         for (double T : times) {
             SphericalCoord fast{}, plain{};
-            theoryPosition(r, T, fast);
-            theoryPositionReference(r, T, plain);
+            theoryPosition(theory(), r, T, fast);
+            theoryPositionReference(*theory().record(r), T, plain);
             auto allowance = [](double v) { return std::max(1e-12, 1e-15 * std::fabs(v)); };
             // The longitude is reduced; before that it grew by up to 26088 rad
             // (Mercury) a millennium.

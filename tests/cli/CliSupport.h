@@ -101,13 +101,7 @@ protected:
         std::ofstream(name, std::ios::binary) << content;
     }
     // Every entry of the working folder, hidden ones (temporary files) included.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(work.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return folderEntries(work.path()); }
 
     TemporaryFolder work;       // the working directory
     TemporaryFolder installed;  // stands for share/velorbis: empty

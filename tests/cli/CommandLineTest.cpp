@@ -1,29 +1,30 @@
 // Parsing and checking the command line, before anything is run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "jobs/SettingSchema.h"
 #include "shell/CommandLine.h"
+#include "support/JobSettingsDifference.h"
 #include "support/MpcLines.h"
 
 namespace {
+
+const JobSettings DEFAULTS = defaultJobSettings(2024, 3, 5);
 
 CommandLineParse parse(std::vector<std::string> args) {
     args.insert(args.begin(), "velorbis");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
-    return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data(), DEFAULTS);
 }
 
-// The last value given for a field: the one that takes effect.
-const FieldSetting* lastFor(const CommandLine& command, int fieldId) {
-    const FieldSetting* found = nullptr;
-    for (const FieldSetting& s : command.settings) {
-        if (s.fieldId == fieldId) found = &s;
-    }
-    return found;
+bool given(const CommandLine& command, int fieldId) {
+    return std::any_of(command.given.begin(), command.given.end(),
+                       [fieldId](const GivenSetting& s) { return s.fieldId == fieldId; });
 }
 
 TEST(CommandLineCommands, SelectTheRunOrTheScreen) {
@@ -39,46 +40,62 @@ TEST(CommandLineCommands, SelectTheRunOrTheScreen) {
     EXPECT_TRUE(unknown.showUsage);
 }
 
-TEST(CommandLinePlanets, OptionsBecomeFieldSettingsInTheirOrder) {
+TEST(CommandLinePlanets, OptionsBecomeJobSettings) {
     CommandLineParse p = parse({"planets", "--year", "2000", "--days", "MOON=10", "--days", "sun=0", "--days",
                                 "Mercury=2", "-o", "x.str", "-q"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.command.quiet);
-    ASSERT_NE(lastFor(p.command, 40), nullptr);
-    EXPECT_EQ(lastFor(p.command, 40)->text, "2000");
-    EXPECT_EQ(lastFor(p.command, 50)->toggleValue, 4);   // moon: every third day
-    EXPECT_EQ(lastFor(p.command, 41)->toggleValue, 0);   // sun: none
-    EXPECT_EQ(lastFor(p.command, 42)->toggleValue, 1);   // mercury: 1st and 15th
-    EXPECT_EQ(lastFor(p.command, 51)->text, "x.str");
-    EXPECT_EQ(lastFor(p.command, 43), nullptr);          // venus keeps its default
+    const PlanetJob& job = p.command.jobs.planet;
+    EXPECT_EQ(job.year, 2000);
+    EXPECT_EQ(job.schedules[9], DaySchedule::EveryThirdDay);  // moon
+    EXPECT_EQ(job.schedules[0], DaySchedule::None);           // sun
+    EXPECT_EQ(job.schedules[1], DaySchedule::TwiceMonthly);   // mercury: 1st and 15th
+    EXPECT_STREQ(job.fileName, "x.str");
+    EXPECT_EQ(job.schedules[2], DEFAULTS.planet.schedules[2]);  // venus keeps its default
+    EXPECT_FALSE(given(p.command, scheduleField(2)));
+}
+
+TEST(CommandLinePlanets, FileNamedBeforeTheYearIsStillTheOneNamed) {
+    // plan2024.str follows a new year while it names the old one; named with
+    // -o it is the user's choice wherever it stands.
+    CommandLineParse p = parse({"planets", "-o", "plan2024.str", "--year", "2000"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_STREQ(p.command.jobs.planet.fileName, "plan2024.str");
+    p = parse({"planets", "--year", "2000"});
+    EXPECT_STREQ(p.command.jobs.planet.fileName, "plan2000.str");
 }
 
 TEST(CommandLineMpc, ElementOptionAfterTheLineOverridesIt) {
     CommandLineParse p = parse({"minor", "--mpc", CERES, "--eccentricity", "0.5", "--name=Ceres"});
     ASSERT_TRUE(p.ok) << p.error;
-    EXPECT_EQ(lastFor(p.command, 85)->text, "0.5");
-    EXPECT_EQ(lastFor(p.command, 80)->text, "Ceres");
-    EXPECT_EQ(std::stod(lastFor(p.command, 86)->text), 2.7660512);   // a from the line, the double exactly
-    EXPECT_EQ(lastFor(p.command, 82)->toggleValue, 5);
+    const MinorPlanetJob& job = p.command.jobs.minorPlanet;
+    EXPECT_EQ(job.eccentricity, 0.5);
+    EXPECT_STREQ(job.name, "Ceres");
+    EXPECT_EQ(job.semiMajorAxis, 2.7660512);   // a from the line, the double exactly
+    EXPECT_EQ(job.epoch.month, 5);
 
     // The line given last wins over the option before it.
     p = parse({"minor", "--eccentricity", "0.5", "--mpc", CERES});
     ASSERT_TRUE(p.ok) << p.error;
-    EXPECT_EQ(std::stod(lastFor(p.command, 85)->text), 0.0794013);
+    EXPECT_EQ(p.command.jobs.minorPlanet.eccentricity, 0.0794013);
 }
 
 TEST(CommandLineMpc, FullScreenLineFillsTheFormItBelongsTo) {
     CommandLineParse minor = parse({"--mpc", CERES});
     ASSERT_TRUE(minor.ok) << minor.error;
     EXPECT_EQ(minor.command.kind, CommandKind::FullScreen);
-    EXPECT_EQ(lastFor(minor.command, 80)->text, "(1) Ceres");
-    EXPECT_EQ(lastFor(minor.command, 120), nullptr);
+    EXPECT_STREQ(minor.command.jobs.minorPlanet.name, "(1) Ceres");
+    EXPECT_TRUE(given(minor.command, MINOR_NAME));
+    EXPECT_STREQ(minor.command.jobs.comet.name, DEFAULTS.comet.name);
+    EXPECT_FALSE(given(minor.command, COMET_NAME));
 
     CommandLineParse comet = parse({"--mpc", HALLEY});
     ASSERT_TRUE(comet.ok) << comet.error;
-    EXPECT_EQ(lastFor(comet.command, 120)->text, "1P/Halley");
-    EXPECT_EQ(lastFor(comet.command, 130)->text, "15");   // k = 2.5 K
-    EXPECT_EQ(lastFor(comet.command, 80), nullptr);
+    EXPECT_STREQ(comet.command.jobs.comet.name, "1P/Halley");
+    EXPECT_EQ(comet.command.jobs.comet.magnitudeK, 15.0f);   // k = 2.5 K
+    EXPECT_TRUE(given(comet.command, COMET_K));
+    EXPECT_STREQ(comet.command.jobs.minorPlanet.name, DEFAULTS.minorPlanet.name);
+    EXPECT_FALSE(given(comet.command, MINOR_NAME));
 }
 
 struct Refused {
@@ -94,7 +111,8 @@ class CommandLineRefusals : public ::testing::TestWithParam<Refused> {};
 TEST_P(CommandLineRefusals, OneLineNamingOptionValueAndWhatIsAccepted) {
     CommandLineParse p = parse(GetParam().args);
     EXPECT_FALSE(p.ok);
-    EXPECT_TRUE(p.command.settings.empty());
+    EXPECT_EQ(jobSettingsDifference(p.command.jobs, DEFAULTS), "");
+    EXPECT_TRUE(p.command.given.empty());
     EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     for (const std::string& mention : GetParam().mentions) {
         EXPECT_NE(p.error.find(mention), std::string::npos) << "error: " << p.error << "\nlacks: " << mention;

@@ -250,9 +250,11 @@ TEST_F(CliTest, WithoutDataFilesTheStartUpMessageGoesToStandardError) {
     CliResult result = velorbis({"planets"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "velorbis: Cannot find PLANETS.NDX !!!\n"
-              "velorbis: PLANETS.NDX must be in the same directory as VELORBIS\n");
+    // The box's second line, "must be in the same directory as VELORBIS",
+    // becomes the real search order on standard error.
+    EXPECT_EQ(result.err, "velorbis: Cannot find PLANETS.NDX !!!\n"
+                          "velorbis: PLANETS.NDX must be in the working directory or " +
+                              installed.path() + "/ (searched in that order)\n");
     EXPECT_TRUE(entries().empty());
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -260,21 +262,47 @@ TEST_F(FileLayer, TemporaryFileBesideTheTargetRenamesOntoIt) {
     EXPECT_EQ(inMissingFolder, nullptr);
 }
 
-TEST_F(FileLayer, TerminationSignalRemovesATemporaryFileBeingWritten) {
+TEST_F(FileLayer, TerminationSignalsRemoveATemporaryFileBeingWritten) {
     // Forked without re-running the binary, so the child works in this folder.
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            std::string temporary;
-            FileHandle* file = openTemporaryBeside("plan2024.str", temporary);
-            if (file == nullptr || !writeBlock(file, "partial", 7)) {
-                std::_Exit(3);
-            }
-            std::raise(SIGTERM);
-            std::_Exit(4);  // not reached: the signal ends the process
-        },
-        ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_TRUE(folderEntries().empty());
+    for (int signal : {SIGTERM, SIGUSR1, SIGALRM, SIGXFSZ, SIGRTMIN}) {
+        EXPECT_EXIT(
+            {
+                std::string temporary;
+                FileHandle* file = openTemporaryBeside("plan2024.str", temporary);
+                if (file == nullptr || !writeBlock(file, "partial", 7)) {
+                    std::_Exit(3);
+                }
+                std::raise(signal);
+                std::_Exit(4);  // not reached: the signal ends the process
+            },
+            ::testing::KilledBySignal(signal), "")
+            << signal;
+        EXPECT_TRUE(folderEntries().empty()) << signal;
+    }
+}
+
+// Where the file system can hold a file without a name, the replacement has
+// none until it is complete; the old file is there under its name all along.
+TEST_F(FileLayer, AReplacementIsNamedOnlyWhenCommitted) {
+    const int probe = open(".", O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files: " << std::strerror(errno);
+    close(probe);
+    writeFile("Comet.str", "old");
+    FileHandle* file = openReplacement("Comet.str");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(writeBlock(file, "new", 3));
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_TRUE(commitReplacement(file));
+    EXPECT_EQ(readFile("Comet.str"), "new");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+
+    FileHandle* discarded = openReplacement("Comet.str");
+    ASSERT_NE(discarded, nullptr);
+    EXPECT_TRUE(writeBlock(discarded, "newer", 5));
+    discardReplacement(discarded);
+    EXPECT_EQ(readFile("Comet.str"), "new");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
 }
 
 TEST_F(FileLayer, ARenamedTemporaryIsNoLongerRemovedBySignals) {

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 
 namespace crosscheck {
@@ -93,10 +92,8 @@ public:
         folder_ = pattern;
         std::filesystem::current_path(folder_);
         ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
     }
     ~RunFolder() {
-        releaseAllPlanetTheory();
         ioErrorFlag = 0;
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);

@@ -92,9 +92,12 @@ std::vector<StoredPosition> runCase(const OrbitCase& c) {
     shared.perihelionArg = c.perihelionArg;
     shared.startYear = static_cast<std::int16_t>(c.startYear);
     shared.startMonth = static_cast<std::int16_t>(c.startMonth);
-    std::ostringstream listing, messages;
-    PlainTextListing sink(listing, messages);
-    EXPECT_EQ(runMinorBody(c.comet, minorPlanet, comet, shared, sink), RunOutcome::Completed) << messages.str();
+    std::ostringstream listing;
+    PlainTextListing sink(listing);
+    const TheoryFiles theory(VELORBIS_SOURCE_DIR "/data/");
+    const RunResult result = c.comet ? runComet(comet, shared, theory, sink)
+                                     : runMinorPlanet(minorPlanet, shared, theory, sink);
+    EXPECT_EQ(result.outcome, RunOutcome::Completed) << describeTheoryProblem(result.theory);
     return readStoredPositions(c.comet ? comet.fileName : minorPlanet.fileName);
 }
 

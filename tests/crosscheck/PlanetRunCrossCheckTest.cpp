@@ -120,9 +120,10 @@ const std::map<std::string, StoredPosition>& runOfYear(int year) {
     job.year = static_cast<std::int16_t>(year);
     for (DaySchedule& s : job.schedules) s = DaySchedule::TwiceMonthly;
     std::snprintf(job.fileName, sizeof job.fileName, "cross%d.str", year);
-    std::ostringstream listing, messages;
-    PlainTextListing sink(listing, messages);
-    EXPECT_EQ(runPlanets(job, sink), RunOutcome::Completed) << messages.str();
+    std::ostringstream listing;
+    PlainTextListing sink(listing);
+    const RunResult result = runPlanets(job, TheoryFiles(VELORBIS_SOURCE_DIR "/data/"), sink);
+    EXPECT_EQ(result.outcome, RunOutcome::Completed) << describeTheoryProblem(result.theory);
     const std::vector<StoredPosition> stored = readStoredPositions(job.fileName);
     EXPECT_EQ(stored.size(), 10u * 24u) << "ten bodies, 24 days each";
     for (const StoredPosition& p : stored) records[p.label] = p;

@@ -2,8 +2,11 @@
 
 #include <ostream>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "forms/FieldBuffers.h"
 #include "forms/FormTables.h"
@@ -137,6 +140,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatRealTest,
                                            FormatCase{15.0, 8, "15.00000"}, FormatCase{359.5, 9, "359.50000"},
                                            FormatCase{123456.0, 4, "123456.0"}, FormatCase{0.05, 3, "0.1"},
                                            FormatCase{-1.0, 4, "-1.0"}));
+
+// formatReal finds its precision from the text at one decimal; trying every
+// precision from one upwards, as the rule reads, must give the same text,
+// rounding carries (9.96 at one decimal is 10.0) and signs included.
+TEST(FormatReal, SameTextAsTryingEveryPrecisionInTurn) {
+    auto everyPrecision = [](double value, int width) {
+        char text[400];
+        for (int precision = 1;; ++precision) {
+            auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+            std::string shown(text, result.ptr);
+            if (static_cast<int>(shown.size()) >= width || precision >= (width < 1 ? 1 : width)) return shown;
+        }
+    };
+    std::vector<double> values{0.0, -0.0, 0.04, -0.04, 0.05, 0.95, 9.94, 9.95, 9.96, 9.9996, 99.95, 99.995,
+                               359.999995, 359.9999949, -9.96, -99.999, 0.123456789, 2.7660512, 1e-12, 123456.0,
+                               999999.96, 1e15, 0.0794013};
+    for (int k = 1; k < 2000; ++k) values.push_back(std::ldexp(1.0, -(k % 40)) * (k * 0.7853981633974483));
+    for (double value : values) {
+        for (int width = 0; width <= 12; ++width) {
+            char text[64];
+            ASSERT_TRUE(formatReal(value, width, text, sizeof text)) << value << " width " << width;
+            EXPECT_EQ(text, everyPrecision(value, width)) << value << " width " << width;
+        }
+    }
+}
 
 TEST(FormatReal, LeavesTheDestinationAloneWhenItCannotFormat) {
     char text[6] = "keep";

@@ -1,15 +1,16 @@
-// Temporary folders for tests that need the planetary theory files: small
-// files in the real layout (nine 72-byte index records, 24-byte terms), and
-// a guard that runs a test inside a folder of its own.
+// Temporary folders for tests that need the planetary theory files (copies of
+// the program's own), and a guard that runs a test inside a folder of its own.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 class TemporaryFolder {
 public:
@@ -27,28 +28,30 @@ public:
     const std::string& path() const { return path_; }
     std::string prefix() const { return path_ + "/"; }
 
-    // Every record starts at term 0 and has one term in its L power 0 series.
-    void writeIndexFile() const {
-        std::ofstream out(path_ + "/PLANETS.NDX", std::ios::binary);
-        for (int record = 0; record < 9; ++record) {
-            unsigned char bytes[72] = {};
-            bytes[2] = 1;  // term count of L power 0, little-endian int16
-            out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-        }
-    }
-    void writeTermsFile() const {
-        std::ofstream out(path_ + "/PLANETS.DAT", std::ios::binary);
-        const double term[3] = {1.0, 0.0, 0.0};  // little-endian binary64 on the hosts we build for
-        out.write(reinterpret_cast<const char*>(term), sizeof term);
-    }
+    void writeIndexFile() const { copyDataFile("PLANETS.NDX"); }
+    void writeTermsFile() const { copyDataFile("PLANETS.DAT"); }
     void writeDataFiles() const {
         writeIndexFile();
         writeTermsFile();
     }
 
 private:
+    void copyDataFile(const char* name) const {
+        std::filesystem::copy_file(std::string(VELORBIS_SOURCE_DIR "/data/") + name, path_ + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
     std::string path_;
 };
+
+// Every entry of a folder, hidden ones (temporary files) included, sorted.
+inline std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Runs the rest of a test in a folder and goes back afterwards.
 class InFolder {

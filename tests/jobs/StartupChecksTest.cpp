@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/FileFaults.h"
 #include "console/Headless.h"
@@ -28,14 +27,16 @@ protected:
     void TearDown() override {
         setBeforeKeyReadHook({});
         clearFileFaults();
-        releaseAllPlanetTheory();
         releaseFieldBuffers();
     }
 
     StartupFailure start(const std::vector<std::string>& folders) {
         InFolder inside(work.path());
-        return initJobSettings(2024, 3, 5, folders);
+        result = initJobSettings(2024, 3, 5, folders);
+        return result.failure;
     }
+
+    StartupResult result;
 
     TemporaryFolder work;  // the working directory of the check
     std::vector<ScreenRows> screenAtKey;
@@ -84,9 +85,8 @@ TEST_F(StartupChecksTest, WorkingDirectoryComesFirstThenTheOtherFolders) {
     EXPECT_EQ(start({"", second.prefix(), third.prefix()}), StartupFailure::None);
     EXPECT_TRUE(screenAtKey.empty());
     // The theory reads from the folder that holds both.
-    loadPlanetTheory(3);
-    EXPECT_TRUE(isTheoryLoaded(3));
-    EXPECT_EQ(ioErrorFlag, 0);
+    EXPECT_EQ(result.theory.folder(), third.prefix());
+    EXPECT_NE(result.theory.loadRecord(3).record, nullptr);
 }
 
 TEST_F(StartupChecksTest, FilesInTheWorkingDirectoryNeedNoPrefix) {
@@ -94,16 +94,43 @@ TEST_F(StartupChecksTest, FilesInTheWorkingDirectoryNeedNoPrefix) {
     TemporaryFolder decoy;
     EXPECT_EQ(start({"", decoy.prefix()}), StartupFailure::None);
     InFolder inside(work.path());
-    loadPlanetTheory(0);
-    EXPECT_TRUE(isTheoryLoaded(0));
+    EXPECT_EQ(result.theory.folder(), "");
+    EXPECT_NE(result.theory.loadRecord(0).record, nullptr);
 }
 
-TEST_F(StartupChecksTest, DeviceErrorWhileOpeningCountsAsMissing) {
-    work.writeDataFiles();
-    injectFileFault(FileOperation::Open, 1, EIO);
+// A data file that cannot be used is passed over as if missing: the box
+// stays the one of a missing file, the reasons say what the file is.
+TEST_F(StartupChecksTest, UnusableFilesAreReportedForWhatTheyAre) {
+    std::filesystem::create_directory(work.path() + "/PLANETS.NDX");
+    TemporaryFolder other;
+    other.writeIndexFile();
     queueKeys({13});
-    EXPECT_EQ(start({""}), StartupFailure::MissingIndexFile);
-    EXPECT_EQ(ioErrorFlag, 0);  // reported by the box
+    EXPECT_EQ(start({"", other.prefix()}), StartupFailure::MissingTermsFile);
+    EXPECT_NE(screenAtKey.at(0)[6].find("Cannot find PLANETS.DAT !!!"), std::string::npos);
+    EXPECT_EQ(result.reasons, (std::vector<std::string>{
+                                  "PLANETS.NDX in the working directory is not a regular file (a directory)",
+                                  "Cannot find PLANETS.DAT !!!",
+                                  "PLANETS.DAT must be beside PLANETS.NDX in the working directory or " +
+                                      other.prefix() + " (searched in that order)"}));
+}
+
+TEST_F(StartupChecksTest, FilesInDifferentFoldersAreToldSo) {
+    TemporaryFolder other;
+    work.writeIndexFile();
+    other.writeTermsFile();
+    queueKeys({13});
+    EXPECT_EQ(start({"", other.prefix()}), StartupFailure::MissingTermsFile);
+    EXPECT_EQ(result.reasons.at(0), "PLANETS.NDX is in the working directory but PLANETS.DAT in " + other.prefix() +
+                                        "; both must be in the same folder");
+}
+
+TEST_F(StartupChecksTest, AMissingFileIsNamedWithTheSearchOrder) {
+    queueKeys({13});
+    EXPECT_EQ(start({"", "/nowhere/a/", "/nowhere/b/"}), StartupFailure::MissingIndexFile);
+    EXPECT_EQ(result.reasons,
+              (std::vector<std::string>{"Cannot find PLANETS.NDX !!!",
+                                        "PLANETS.NDX must be in the working directory, /nowhere/a/ or /nowhere/b/ "
+                                        "(searched in that order)"}));
 }
 
 TEST(DataFolders, WorkingDirectoryThenEnvironmentThenInstalled) {

@@ -59,15 +59,14 @@ TEST(ScreenListing, onlyEscAborts) {
 }
 
 TEST(PlainTextListing, utf8LinesWithTheDegreeSign) {
-    std::ostringstream listing, messages;
-    PlainTextListing text(listing, messages);
+    std::ostringstream listing;
+    PlainTextListing text(listing);
     text.begin(RUN_PANEL_LINE);
     text.write("\n\n\r  Moon\n\n\r");
+    text.notice("Index file not found !!!\r\n");   // not part of the listing
     text.write("   1 Jan 1995               5h07m03.25s      -23\xF8" "26'21.4\"      0.50\n\r");
-    text.message(14, 4, 2, COMPLETED_LINES);
     EXPECT_FALSE(text.abortRequested());
     EXPECT_EQ(listing.str(), "\n\n  Moon\n\n   1 Jan 1995               5h07m03.25s      -23°26'21.4\"      0.50\n");
-    EXPECT_EQ(messages.str(), "The calculations have been completed and the file saved to disc.  Press any key to continue\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // screen to "Quit program", and the STR file it leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/TheoryStore.h"
 #include "console/CodePage437.h"
 #include "console/FileFaults.h"
 #include "console/Headless.h"
@@ -223,7 +224,6 @@ TEST_F(PlanetRun, nothingScheduledCreatesNoFile) {
 // The listing as a scripted run sees it: headings in body order, the Moon's
 // last, one row a record.
 TEST_F(PlanetRun, listingTextOfAShortRun) {
-    initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
     PlanetJob job{};
     job.year = 2000;
     for (DaySchedule& s : job.schedules) s = DaySchedule::None;
@@ -232,10 +232,11 @@ TEST_F(PlanetRun, listingTextOfAShortRun) {
     job.schedules[8] = DaySchedule::TwiceMonthly;   // Pluto
     job.schedules[9] = DaySchedule::TwiceMonthly;   // Moon
     std::snprintf(job.fileName, sizeof job.fileName, "short.str");
-    std::ostringstream listing, messages;
-    PlainTextListing text(listing, messages);
-    EXPECT_EQ(runPlanets(job, text), RunOutcome::Completed);
-    initPlanetTheory("");
+    std::ostringstream listing;
+    PlainTextListing text(listing);
+    const RunResult result = runPlanets(job, TheoryFiles(VELORBIS_SOURCE_DIR "/data/"), text);
+    EXPECT_EQ(result.outcome, RunOutcome::Completed);
+    EXPECT_EQ(result.records, 96);
 
     std::vector<std::string> lines;
     std::istringstream in(listing.str());
@@ -258,7 +259,10 @@ TEST_F(PlanetRun, listingTextOfAShortRun) {
     EXPECT_EQ(lines[36].size(), 27u + 12 + 6 + 13 + 10);
     EXPECT_EQ(lines[36][lines[36].size() - 2], '.');    // "%4.1f"
     EXPECT_EQ(lines[94][lines[94].size() - 3], '.');    // "%4.2f"
-    EXPECT_EQ(messages.str(), "The calculations have been completed and the file saved to disc.  Press any key to continue\n");
+    const ClosingBox box = closingBox(result);
+    ASSERT_EQ(box.count, 2);
+    EXPECT_EQ(std::string(box.lines[0]) + " " + box.lines[1],
+              "The calculations have been completed and the file saved to disc.  Press any key to continue");
     EXPECT_EQ(readFile("short.str").size(), 222u + 72 * 96);
 }
 
@@ -371,16 +375,18 @@ TEST_F(PlanetRun, escapeAfterAFailedWriteLeavesTheNextRunSound) {
 // nothing else happens.
 TEST_F(PlanetRun, unusableNamesAreRefusedBeforeTheRun) {
     std::filesystem::create_symlink(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT", "theory.str");
+    ASSERT_EQ(mkfifo("fifo.str", 0644), 0);
     const std::string before = readFile(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT");
     for (const char* name : {"PLANETS.NDX", "planets.dat", "theory.str", "missing\\plan.str", "C:\\DATA\\PLAN.STR",
-                             "/proc/plan.str"}) {
+                             "/proc/plan.str", "fifo.str"}) {
         SCOPED_TRACE(name);
         const SessionResult session = runSession(planetRunKeys(1995, DEFAULT_SCHEDULES, name), afterTheBox());
         EXPECT_EQ(session.status, 0);
         expectRunErrorBox(session, 5);
         EXPECT_EQ(session.screenShowing("Calculation in progress"), nullptr);
-        EXPECT_EQ(entries(), std::vector<std::string>{"theory.str"});
+        EXPECT_EQ(entries(), (std::vector<std::string>{"fifo.str", "theory.str"}));
     }
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo.str"));
     EXPECT_EQ(readFile(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT"), before);
 }
 
@@ -391,10 +397,14 @@ TEST_F(PlanetRun, aTheoryRecordThatFailsToLoadStopsTheRun) {
     std::filesystem::copy_file(VELORBIS_SOURCE_DIR "/data/PLANETS.NDX", "broken/PLANETS.NDX");
     writeFile("broken/PLANETS.DAT", readFile(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT").substr(0, 2400));
     const std::string data = folder_ + "/broken/";
+    ::testing::internal::CaptureStderr();
     const SessionResult session = runSession(planetRunKeys(1995, DEFAULT_SCHEDULES), afterTheBox(), data);
-    EXPECT_EQ(session.status, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    // The box during the session; what was wrong on standard error at its end.
+    EXPECT_EQ(session.status, 1);
     expectRunErrorBox(session, 4);
     EXPECT_EQ(entries(), std::vector<std::string>{"broken"});
+    EXPECT_EQ(err, "velorbis: PLANETS.DAT is damaged: record 3 needs bytes beyond its end\n");
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "astro/Calendar.h"
-#include "astro/TheoryStore.h"
-#include "console/DeviceError.h"
+#include "jobs/TheoryFiles.h"
 #include "jobs/JobSettings.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
@@ -38,14 +37,11 @@ double separationArcseconds(double ra, double dec, double refRaDegrees, double r
 
 class ReferencePositions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ioErrorFlag = 0;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
-    }
-    void TearDown() override {
-        releaseAllPlanetTheory();
-        initPlanetTheory("");
-        ioErrorFlag = 0;
+    // The records a row needs, from the program's data files.
+    static PlanetTheory records(const std::vector<int>& numbers) {
+        const PlanetTheoryLoad loaded = TheoryFiles(VELORBIS_SOURCE_DIR "/data/").load(numbers);
+        EXPECT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
+        return loaded.theory;
     }
 };
 
@@ -75,20 +71,17 @@ TEST_F(ReferencePositions, sunMoonAndPlanets) {
                                 static_cast<double>(c.day)};
         RowPosition position{};
         if (c.body < 0) {
-            loadPlanetTheory(3);
-            position = moonRowPosition(date);
+            position = moonRowPosition(records({3}), date);
         } else {
             const int observer = c.body == Pluto ? 0 : 3;
-            loadPlanetTheory(observer);
-            if (c.body != Sun && c.body != Pluto) loadPlanetTheory(c.body);
-            position = planetRowPosition(c.body, date, observer);
+            std::vector<int> needed{observer};
+            if (c.body != Sun && c.body != Pluto) needed.push_back(c.body);
+            position = planetRowPosition(records(needed), c.body, date, observer);
         }
-        ASSERT_EQ(ioErrorFlag, 0);
         EXPECT_LT(separationArcseconds(position.rightAscension, position.declination, c.raDegrees, c.decDegrees),
                   c.toleranceArcseconds)
             << c.what << " " << c.year << "-" << c.month << "-" << c.day << ": ra "
             << position.rightAscension * 180 / PI << " dec " << position.declination * 180 / PI;
-        releaseAllPlanetTheory();
     }
 }
 
@@ -128,14 +121,13 @@ TEST_F(ReferencePositions, orbitsOfEveryKind) {
         {"comet e = 1.2", true, 1.2, 1, 207.47868735, -13.10741532},
         {"comet e = 1.2", true, 1.2, 28, 251.54949955, -28.03418913},
     };
-    loadPlanetTheory(0);
-    ASSERT_EQ(ioErrorFlag, 0);
+    const PlanetTheory earth = records({0});
     for (const OrbitCase& c : cases) {
         comet.eccentricity = c.eccentricity;
         const OrbitElements elements = c.isComet ? cometElements(comet, shared) : minorPlanetElements(minorPlanet, shared);
         OrbitFrame frame{};
         prepareOrbitFrame(elements, 0.40909280420293637, frame);
-        const RowPosition position = minorBodyRowPosition(CalendarDate{1990, 11, static_cast<double>(c.day)}, elements,
+        const RowPosition position = minorBodyRowPosition(earth, CalendarDate{1990, 11, static_cast<double>(c.day)}, elements,
                                                           frame, c.isComet);
         EXPECT_LT(separationArcseconds(position.rightAscension, position.declination, c.raDegrees, c.decDegrees), 0.5)
             << c.what << " Nov " << c.day << ": ra " << position.rightAscension * 180 / PI << " dec "

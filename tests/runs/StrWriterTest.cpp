@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "console/FileFaults.h"
 #include "runs/RunFolder.h"
@@ -21,14 +20,6 @@ namespace {
 
 class StrWriter : public RunFolder {
 protected:
-    void SetUp() override {
-        RunFolder::SetUp();
-        initPlanetTheory("");
-    }
-    void TearDown() override {
-        initPlanetTheory("");
-        RunFolder::TearDown();
-    }
 
     static PositionRecord record(int day) {
         return makePositionRecord("Mars", planetRunDateText(day, "Jan", 1995), 1.0, 0.1 * day, -0.1, 68);
@@ -36,7 +27,7 @@ protected:
     // Header, two records and the closing block; false at the first failure.
     static bool writeWholeFile(const char* name) {
         StrOutput out;
-        return writeStrHeader(out, name, PLANET_RUN_DESCRIPTION, 2) && writeStrRecord(out, record(1)) &&
+        return writeStrHeader(out, name, PLANET_RUN_DESCRIPTION, 2, "") && writeStrRecord(out, record(1)) &&
                writeStrRecord(out, record(15)) && writeStrClosing(out);
     }
 };
@@ -58,10 +49,12 @@ TEST_F(StrWriter, completeFileAppearsUnderItsNameAlone) {
 
 TEST_F(StrWriter, nothingShowsUnderTheNameBeforeTheClose) {
     StrOutput out;
-    ASSERT_TRUE(writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 1));
+    ASSERT_TRUE(writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 1, ""));
     ASSERT_TRUE(writeStrRecord(out, record(1)));
     EXPECT_FALSE(std::filesystem::exists("plan1995.str"));
-    EXPECT_EQ(entries().size(), 1u);  // the temporary file, beside the target
+    // Unnamed where the file system allows it, else under a hidden name.
+    for (const std::string& name : entries()) EXPECT_EQ(name[0], '.') << name;
+    EXPECT_LE(entries().size(), 1u);
     discardStrFile(out);
     EXPECT_TRUE(entries().empty());
 }
@@ -110,7 +103,7 @@ TEST_F(StrWriter, writesCutShortByTheSystemStillGiveTheWholeFile) {
 TEST_F(StrWriter, aPendingDeviceErrorCreatesNothing) {
     ioErrorFlag = 1;
     StrOutput out;
-    EXPECT_FALSE(writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 2));
+    EXPECT_FALSE(writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 2, ""));
     EXPECT_EQ(ioErrorFlag, 1);
     EXPECT_TRUE(entries().empty());
 }
@@ -129,7 +122,7 @@ TEST_F(StrWriter, namesThatCannotBeCreatedAreRefused) {
     for (const char* name : names) {
         ioErrorFlag = 0;
         StrOutput out;
-        EXPECT_FALSE(writeStrHeader(out, name, PLANET_RUN_DESCRIPTION, 2)) << name;
+        EXPECT_FALSE(writeStrHeader(out, name, PLANET_RUN_DESCRIPTION, 2, "")) << name;
         EXPECT_EQ(ioErrorFlag, 1) << name;
         EXPECT_EQ(out.file, nullptr) << name;
     }
@@ -174,14 +167,14 @@ TEST_F(StrWriter, theoryFilesAreNeverTheOutput) {
     writeFile("data/PLANETS.DAT", "other terms");
     std::filesystem::create_symlink("PLANETS.NDX", "link.str");
     std::filesystem::create_hard_link("data/PLANETS.DAT", "hard.str");
-    initPlanetTheory("data/");  // the files in use lie in another folder
+    const std::string theoryFolder = "data/";  // the files in use lie in another folder
 
     const char* names[] = {"PLANETS.NDX", "planets.dat", ".\\PLANETS.NDX", "data\\PLANETS.DAT",
                            "link.str",    "hard.str",    "data/../PLANETS.DAT"};
     for (const char* name : names) {
         ioErrorFlag = 0;
         StrOutput out;
-        EXPECT_FALSE(writeStrHeader(out, name, PLANET_RUN_DESCRIPTION, 2)) << name;
+        EXPECT_FALSE(writeStrHeader(out, name, PLANET_RUN_DESCRIPTION, 2, theoryFolder)) << name;
         EXPECT_EQ(ioErrorFlag, 1) << name;
     }
     EXPECT_EQ(readFile("PLANETS.NDX"), "index");
@@ -201,7 +194,7 @@ TEST_F(StrWriter, terminationSignalsRemoveTheTemporaryFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             StrOutput out;
-            if (!writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 2) || !writeStrRecord(out, record(1)))
+            if (!writeStrHeader(out, "plan1995.str", PLANET_RUN_DESCRIPTION, 2, "") || !writeStrRecord(out, record(1)))
                 _exit(3);
             kill(getpid(), signal);
             _exit(4);

@@ -101,7 +101,11 @@ TEST_F(StartupFailureTest, MissingIndexFileShowsItsBoxThenEndsWithStatusOneAndSa
     ASSERT_NE(givenBack, std::string::npos);
     ASSERT_NE(message, std::string::npos);
     EXPECT_LT(givenBack, message);
-    EXPECT_NE(err.find("PLANETS.NDX must be in the same directory as VELORBIS"), std::string::npos);
+    // On standard error the box's second line says where the search went.
+    EXPECT_NE(err.find("PLANETS.NDX must be in the working directory or " + installed.path() +
+                       "/ (searched in that order)"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(err.find("PLANETS.DAT"), std::string::npos);
 }
 

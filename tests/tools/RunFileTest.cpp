@@ -12,7 +12,6 @@
 
 #include "SvgTree.h"
 #include "TextChecks.h"
-#include "astro/TheoryStore.h"
 #include "console/DeviceError.h"
 #include "forms/FieldBuffers.h"
 #include "jobs/JobSettings.h"
@@ -38,14 +37,12 @@ protected:
     void SetUp() override {
         RunFolder::SetUp();
         if (HasFatalFailure()) return;
-        initPlanetTheory(VELORBIS_SOURCE_DIR "/data/");
         ASSERT_TRUE(allocFieldBuffers());
         resetJobSettings(2026, 1, 1);  // the settings a user finds on 1 January 2026
     }
-    void TearDown() override {
-        releaseAllPlanetTheory();
-        RunFolder::TearDown();
-    }
+    void TearDown() override { RunFolder::TearDown(); }
+
+    const TheoryFiles theory{VELORBIS_SOURCE_DIR "/data/"};
 
     static std::vector<std::uint8_t> readBytes(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
@@ -53,9 +50,10 @@ protected:
     }
 
     RunFile defaultPlanetRun() {
-        std::ostringstream listing, messages;
-        PlainTextListing sink(listing, messages);
-        EXPECT_EQ(runPlanets(planetJob, sink), RunOutcome::Completed) << messages.str();
+        std::ostringstream listing;
+        PlainTextListing sink(listing);
+        const RunResult result = runPlanets(planetJob, theory, sink);
+        EXPECT_EQ(result.outcome, RunOutcome::Completed) << describeTheoryProblem(result.theory);
         EXPECT_STREQ(planetJob.fileName, "plan2026.str");
         return {readBytes("plan2026.str"), listing.str()};
     }
@@ -73,10 +71,10 @@ protected:
         minorBodyShared.perihelionArg = 111.3;
         minorBodyShared.startMonth = 1;
         minorBodyShared.startYear = 2026;
-        std::ostringstream listing, messages;
-        PlainTextListing sink(listing, messages);
-        EXPECT_EQ(runMinorBody(1, minorPlanetJob, cometJob, minorBodyShared, sink), RunOutcome::Completed)
-            << messages.str();
+        std::ostringstream listing;
+        PlainTextListing sink(listing);
+        const RunResult result = runComet(cometJob, minorBodyShared, theory, sink);
+        EXPECT_EQ(result.outcome, RunOutcome::Completed) << describeTheoryProblem(result.theory);
         return {readBytes(cometJob.fileName), listing.str()};
     }
 };

@@ -16,7 +16,16 @@ if(VELORBIS_FUZZ)
   target_link_options(fuzz_strtools PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_strtools PRIVATE velorbis_strdump velorbis_strchart EXPAT::EXPAT)
   # Coverage feedback must reach the code under test, not just the target.
-  foreach(_lib velorbis_strread velorbis_strdump velorbis_strchart velorbis_runs)
+  foreach(_lib velorbis_strread velorbis_strdump velorbis_strchart velorbis_sexagesimal velorbis_codepage437)
     target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 endif()
+
+# The tools' programs must not load the terminal library: what the build's
+# link graph promises, the dynamic loader confirms.
+foreach(_tool strdump strchart)
+  if(TARGET ${_tool})
+    add_test(NAME tools.${_tool}_links_no_ncurses
+             COMMAND sh -c "ldd \"$1\" >/dev/null || exit 1; ! ldd \"$1\" | grep -i ncurses" sh "$<TARGET_FILE:${_tool}>")
+  endif()
+endforeach()

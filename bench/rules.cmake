@@ -1,0 +1,2 @@
+# The catalogue benchmark makes its file with the synthetic generator.
+target_link_libraries(bench_catalogue PRIVATE velorbis_mpcgen ZLIB::ZLIB)

@@ -1,0 +1,39 @@
+#include "jobs/CatalogueLine.h"
+
+namespace {
+
+// Shorter runs of dashes could be a damaged line; the MPC's separator spans
+// the whole width of its orbit lines.
+constexpr std::size_t SEPARATOR_MIN_DASHES = 10;
+
+std::string_view withoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted) {
+    CatalogueLine result;
+    std::string_view text = withoutLineEnd(line);
+    if (text.find_first_not_of(' ') == std::string_view::npos) return result;
+    if (text.size() >= SEPARATOR_MIN_DASHES && text.find_first_not_of('-') == std::string_view::npos) {
+        result.kind = CatalogueLineKind::Separator;
+        return result;
+    }
+    auto take = [&](auto parsed) {
+        if (parsed.accepted) {
+            result.kind = CatalogueLineKind::Body;
+            result.elements = std::move(parsed.elements);
+        } else {
+            result.kind = CatalogueLineKind::Unreadable;
+            result.reason = std::move(parsed.refusal);
+        }
+    };
+    if (wanted == MpcLineKind::Comet) {
+        take(parseCometLine(text));
+    } else {
+        take(parseMinorPlanetLine(text));
+    }
+    return result;
+}

@@ -1,0 +1,34 @@
+// One line of an element catalogue (the MPC's MPCORB.DAT, CometEls.txt, or any
+// file of lines in either one-line format), read for a run of one kind.
+//
+// Pure: the line in, what it is out. The elements come from the MPC line
+// parsers themselves, so a body read from a catalogue has exactly the elements
+// that a pasted line (--mpc) of it gives.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "jobs/MpcLine.h"
+
+enum class CatalogueLineKind {
+    Blank,        // nothing but blanks: the MPC separates groups of orbits so
+    Separator,    // a line of dashes: MPCORB.DAT ends its header with one
+    Body,         // a line of the wanted kind whose elements the forms accept
+    Unreadable,   // anything else; reason says why
+};
+
+struct CatalogueLine {
+    CatalogueLineKind kind = CatalogueLineKind::Blank;
+    // MpcMinorPlanet or MpcComet, as wanted, when kind is Body.
+    std::variant<std::monostate, MpcMinorPlanet, MpcComet> elements;
+    // Unreadable: the parser's reason, naming the columns; for a line of the
+    // other kind, the parser's "this is a comet line ..., not a minor planet
+    // line" (and the reverse).
+    std::string reason;
+};
+
+// wanted: MpcLineKind::MinorPlanet or MpcLineKind::Comet. A trailing CR or LF
+// is ignored, as the parsers ignore it.
+CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted);

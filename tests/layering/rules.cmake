@@ -1,0 +1,4 @@
+# The layers' rules that the compiler cannot see.
+add_test(NAME layering.astro_includes
+         COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${VELORBIS_SOURCE_DIR}"
+                 -P "${CMAKE_CURRENT_LIST_DIR}/check_astro_includes.cmake")
