@@ -109,12 +109,10 @@ void seriesSumsForDates(std::span<const double> amplitude, std::span<const doubl
     }
 }
 
-void recordPositionsForDates(const TheoryIndexRecord& entry, const TheoryColumns& columns,
-                             std::span<const double> T, std::span<SphericalCoord> out, SeriesPath path) {
-    if (columns.amplitude == nullptr) {
-        std::fill(out.begin(), out.end(), SphericalCoord{0.0, 0.0, 0.0});
-        return;
-    }
+void recordPositionsForDates(const TheoryRecord& record, std::span<const double> T, std::span<SphericalCoord> out,
+                             SeriesPath path) {
+    const TheoryIndexRecord& entry = record.entry();
+    const TheoryColumns columns = record.columns();
     const BlockFunction block = blockFunction(path);
     double coordinate[THEORY_COORDINATES][LANES];
     for (std::size_t at = 0; at < T.size(); at += LANES) {

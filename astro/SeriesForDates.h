@@ -26,12 +26,9 @@ void seriesSumsForDates(std::span<const double> amplitude, std::span<const doubl
                         std::span<const double> frequency, std::span<const double> tau, std::span<double> sums,
                         SeriesPath path = SeriesPath::Best);
 
-// The heliocentric position of one record for every date: `entry` and
-// `columns` of a record of the theory (term counts per cell,
-// the terms as columns in file order), T[j] in Julian centuries of TD from
-// J2000.0 -> out[j] with longitude, latitude (rad) and radius (AU) in FK5 and
-// the record's frame, as theoryPosition(record, T[j], ...) gives them. out has
-// the length of T. Null columns (a record not loaded) give zeros.
-void recordPositionsForDates(const TheoryIndexRecord& entry, const TheoryColumns& columns,
-                             std::span<const double> T, std::span<SphericalCoord> out,
+// The heliocentric position of one record for every date: T[j] in Julian
+// centuries of TD from J2000.0 -> out[j] with longitude, latitude (rad) and
+// radius (AU) in FK5 and the record's frame, as theoryPosition(record, T[j],
+// ...) gives them. out has the length of T.
+void recordPositionsForDates(const TheoryRecord& record, std::span<const double> T, std::span<SphericalCoord> out,
                              SeriesPath path = SeriesPath::Best);

@@ -11,7 +11,7 @@
 
 namespace {
 
-// The terms of a series are taken in chunks from the store's columns. Within
+// The terms of a series are taken in chunks from the record's columns. Within
 // a chunk, A cos(B + C tau) of eight terms at a time is one piece of vector
 // code (libm's cos is a call per element and cannot be), and the eight are
 // then added to the sum one after the other, in file order, so the order of

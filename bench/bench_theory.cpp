@@ -34,17 +34,15 @@ const PlanetTheory& allRecords() {
 
 bool loadAll() { return allRecords().holds(0); }
 
-const TheoryRecord& heldRecord(int record) { return *allRecords().record(record); }
-
-int recordTerms(int record) { return heldRecord(record).termCount(); }
+int recordTerms(int record) { return allRecords().record(record)->termCount(); }
 
 // Largest |fast - plain| in any coordinate (rad or AU), T = -10 .. 10.
 double largestDifference(int record) {
     double largest = 0;
     for (double T = -10.0; T <= 10.0; T += 0.0731) {
         SphericalCoord a{}, b{};
-        theoryPosition(heldRecord(record), T, a);
-        theoryPositionReference(heldRecord(record), T, b);
+        theoryPosition(*allRecords().record(record), T, a);
+        theoryPositionReference(*allRecords().record(record), T, b);
         largest = std::max({largest, std::fabs(a.longitude - b.longitude), std::fabs(a.latitude - b.latitude),
                             std::fabs(a.radius - b.radius)});
     }
@@ -64,7 +62,7 @@ void positionOfRecord(benchmark::State& state) {
         return;
     }
     const int record = static_cast<int>(state.range(0));
-    const TheoryRecord& terms = heldRecord(record);
+    const TheoryRecord& terms = *allRecords().record(record);
     double T = -0.0703;
     for (auto _ : state) {
         SphericalCoord p;
@@ -99,7 +97,7 @@ void seriesBound(benchmark::State& state) {
         return;
     }
     const int record = static_cast<int>(state.range(0));
-    const TheoryColumns columns = heldRecord(record).columns();
+    const TheoryColumns columns = allRecords().record(record)->columns();
     const int terms = recordTerms(record);
     double tau = -0.00703;
     std::uint64_t outside = 0;
@@ -122,10 +120,9 @@ void seriesForDates(benchmark::State& state) {
     for (int month = 0; month < 12; ++month)
         for (int day = 0; day < 30; day += 3) T.push_back((2446796.5 + 30.44 * month + day - 2451545.0) / 36525.0);
     std::vector<SphericalCoord> out(T.size());
-    const TheoryIndexRecord& entry = heldRecord(record).entry();
-    const TheoryColumns columns = heldRecord(record).columns();
+    const TheoryRecord& terms = *allRecords().record(record);
     for (auto _ : state) {
-        recordPositionsForDates(entry, columns, T, out);
+        recordPositionsForDates(terms, T, out);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

@@ -260,7 +260,7 @@ private:
                   std::size_t end) const {
         const TheoryRecord* held = record(number);
         if (held == nullptr) return;   // the run stops at this record's table
-        recordPositionsForDates(held->entry(), held->columns(), std::span<const double>(T).subspan(begin, end - begin),
+        recordPositionsForDates(*held, std::span<const double>(T).subspan(begin, end - begin),
                                 std::span<SphericalCoord>(out).subspan(begin, end - begin), path_);
     }
 

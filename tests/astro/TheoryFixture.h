@@ -165,7 +165,7 @@ protected:
     TheoryProblem problem_;
 };
 
-// The program's own data files, every record loaded once for the suite.
+// Every record of the program's own data files, loaded once for a suite.
 class ProgramTheory : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -179,8 +179,6 @@ protected:
         data_ = nullptr;
     }
     static const PlanetTheory& theory() { return *data_; }
-
-private:
     static inline PlanetTheory* data_ = nullptr;
 };
 

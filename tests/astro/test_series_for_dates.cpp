@@ -29,14 +29,9 @@ const char* pathName(SeriesPath p) {
 
 std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-std::vector<SphericalCoord> forDates(const TheoryRecord& record, const std::vector<double>& T, SeriesPath path) {
-    std::vector<SphericalCoord> out(T.size());
-    recordPositionsForDates(record.entry(), record.columns(), T, out, path);
-    return out;
-}
-
 void expectSameAsTheoryPosition(const TheoryRecord& record, const std::vector<double>& T, SeriesPath path) {
-    const std::vector<SphericalCoord> out = forDates(record, T, path);
+    std::vector<SphericalCoord> out(T.size());
+    recordPositionsForDates(record, T, out, path);
     int mismatches = 0;
     for (std::size_t j = 0; j < T.size() && mismatches < 5; ++j) {
         SphericalCoord one{};
@@ -76,17 +71,16 @@ TEST_F(SeriesForDatesDataTest, FarDateFallsBackAloneAmongNearOnes) {
 class SeriesForDatesFixtureTest : public TheoryFolder {};
 
 TEST_F(SeriesForDatesFixtureTest, SeriesSumsAreTheSumsOfTheRadius) {
-    // Of the radius only R0 has terms, so theoryPosition's radius is that
-    // series' sum itself (a constant Mars-like distance first, so the loader
-    // takes the record). 601 terms make three chunks; one term of the second
-    // chunk leaves the kernel's range at the larger dates, so only that chunk
-    // falls back.
+    // The radius has only R0, so theoryPosition's radius is that series' sum
+    // itself: a Mars-like 1.5 AU and 600 small terms, three chunks, one term
+    // of the second leaving the kernel's range at all but the dates next to
+    // J2000.0, so only that chunk falls back, and only there.
     std::vector<TheoryTerm> terms = {{1.5, 0.0, 0.0}};
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> amplitude(-1e-3, 1e-3), phase(0.0, 6.28), frequency(0.0, 30000.0);
     for (int i = 0; i < 600; ++i) terms.push_back({amplitude(random), phase(random), frequency(random)});
-    terms[300].frequency = 1e7;
-    RecordSeries s = constantRecord(1.0, 0.0, 0.0);
+    terms[300] = {0.1, 0.3, 1e9};
+    RecordSeries s = constantRecord(1.0, 0.01, 0.0);
     s[cell(2, 0)] = terms;
     writeTheory({{4, s}});
     ASSERT_TRUE(load(4)) << describeTheoryProblem(problem());
@@ -110,18 +104,6 @@ TEST_F(SeriesForDatesFixtureTest, SeriesSumsAreTheSumsOfTheRadius) {
             theoryPosition(theory(), 4, T[j], one);
             EXPECT_EQ(bits(sums[j]), bits(one.radius)) << "T " << T[j] << ", " << pathName(path);
         }
-    }
-}
-
-TEST_F(SeriesForDatesFixtureTest, RecordNotLoadedGivesZeros) {
-    const TheoryIndexRecord entry{};
-    const std::vector<double> T = {0.0, 1.0};
-    std::vector<SphericalCoord> out(2, SphericalCoord{1.0, 1.0, 1.0});
-    recordPositionsForDates(entry, TheoryColumns{nullptr, nullptr, nullptr}, T, out);
-    for (const SphericalCoord& p : out) {
-        EXPECT_EQ(p.longitude, 0.0);
-        EXPECT_EQ(p.latitude, 0.0);
-        EXPECT_EQ(p.radius, 0.0);
     }
 }
 
