@@ -173,8 +173,8 @@ public:
         : year_(job.year), files_(files), path_(options.path), showText_(showText) {
         records.resize(recordCount * STR_RECORD_BYTES);
         planTables(slots);
-        addTasks();
-        graph_.start(options.threads > 0 ? options.threads : runThreads(MAX_THREADS));
+        const int pieces = addTasks();
+        graph_.start(options.threads > 0 ? options.threads : std::min(pieces, runThreads(MAX_THREADS)));
     }
 
     // Headings and rows to the sink in the run's order, the keyboard polled
@@ -264,7 +264,8 @@ private:
                                 std::span<SphericalCoord>(out).subspan(begin, end - begin), path_);
     }
 
-    void addTasks() {
+    // The tasks of the whole run; how many of them compute (the loads aside).
+    int addTasks() {
         loadTask(3);   // first, like the run's first load
         for (const Table& table : tables_) loadTask(table.record);
         for (int e = 0; e < 2; ++e) {
@@ -288,6 +289,9 @@ private:
                 table.chunks.push_back(chunk);
             }
         }
+        int loads = 0;
+        for (const RecordLoad& load : loads_) loads += load.task >= 0 ? 1 : 0;
+        return graph_.size() - loads;
     }
 
     // The body at T.

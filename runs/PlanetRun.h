@@ -28,8 +28,9 @@ struct RowPosition {
 std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]);
 
 // How a run computes: on how many threads (0: as many as the machine offers,
-// at most one a table) and on which instruction-set path of the series. The
-// files and the listing are the same whatever is chosen.
+// at most ten, and no more than the run has pieces of work) and on which
+// instruction-set path of the series. The files and the listing are the same
+// whatever is chosen.
 struct PlanetRunOptions {
     int threads = 0;
     SeriesPath path = SeriesPath::Best;

@@ -24,6 +24,9 @@ public:
     // done; its number. Only before start().
     int add(std::function<void()> work, const std::vector<int>& after = {});
 
+    // The pieces added so far.
+    int size() const { return static_cast<int>(tasks_.size()); }
+
     // threads: how many threads work, the caller's included (1 or more).
     void start(int threads);
 
