@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,36 @@ TEST_F(PlanetRunThreads, failedWriteOfAParallelRunLeavesNoFile) {
         EXPECT_EQ(listing.polls(), 1200);
         EXPECT_EQ(readFile("full.str"), "precious");
         EXPECT_EQ(entries(), std::vector<std::string>{"full.str"});
+        EXPECT_EQ(ioErrorFlag, 0);
+    }
+}
+
+// Terms that stop inside Jupiter's record: the run lists the bodies before
+// it and Jupiter's headings, then stops with the loader's problem and leaves
+// no file, on one thread as on several.
+TEST_F(PlanetRunThreads, aRecordThatFailsToLoadStopsAParallelRunAtItsTable) {
+    std::filesystem::create_directory("broken");
+    std::filesystem::copy_file(VELORBIS_SOURCE_DIR "/data/PLANETS.NDX", "broken/PLANETS.NDX");
+    // Jupiter's (record 5) terms start at term 12131.
+    writeFile("broken/PLANETS.DAT", readFile(VELORBIS_SOURCE_DIR "/data/PLANETS.DAT").substr(0, 24 * 12131 + 1000));
+    const TheoryFiles broken(folder_ + "/broken/");
+
+    CountingListing whole;
+    ASSERT_EQ(runPlanets(fullJob("whole.str"), programTheory(), whole).outcome, RunOutcome::Completed);
+    const std::string jupiter =
+        "\n\n\r  Jupiter\n\n\r  Astrometric J2000.0           RA              DEC           Magnitude\n\n\r";
+    const std::size_t at = whole.text().find(jupiter);
+    ASSERT_NE(at, std::string::npos);
+
+    for (int threads : {1, 6}) {
+        SCOPED_TRACE(threads);
+        CountingListing listing;
+        const RunResult result = runPlanets(fullJob(), broken, listing, {threads, SeriesPath::Best});
+        EXPECT_EQ(result.outcome, RunOutcome::Failed);
+        EXPECT_EQ(describeTheoryProblem(result.theory), "PLANETS.DAT is damaged: record 5 needs bytes beyond its end");
+        EXPECT_EQ(listing.polls(), 4 * 120);   // the rows of the Sun, Mercury, Venus and Mars
+        EXPECT_TRUE(listing.text() == whole.text().substr(0, at + jupiter.size()));
+        EXPECT_EQ(entries(), (std::vector<std::string>{"broken", "whole.str"}));
         EXPECT_EQ(ioErrorFlag, 0);
     }
 }
