@@ -179,7 +179,7 @@ public:
 
     // Headings and rows to the sink in the run's order, the keyboard polled
     // after every row; how the table ended.
-    TableEnd deliver(ListingSink& sink) {
+    TableEnd computePlanetTable(ListingSink& sink) {
         TableEnd end;
         if (!loaded(sink, 3, end)) return end;
         for (Table& table : tables_) {
@@ -281,7 +281,7 @@ private:
         for (Table& table : tables_) {
             for (std::size_t begin = 0; begin < table.dates.size(); begin += CHUNK_DATES) {
                 RowChunk chunk{begin, std::min(table.dates.size(), begin + CHUNK_DATES)};
-                std::vector<int> after = earth_[table.observer == 0 ? 0 : 1].tasks;
+                std::vector<int> after = earthOf(table).tasks;
                 if (table.body != Sun && table.body != MOON)
                     after.push_back(
                         graph_.add([this, &table, chunk] { firstPass(table, chunk); }, {loadTask(table.record)}));
@@ -305,7 +305,7 @@ private:
 
     // The body at T', then the rows: listing text and records.
     void rows(Table& table, const RowChunk& chunk) {
-        const EarthPositions& earth = earth_[table.observer == 0 ? 0 : 1];
+        const EarthPositions& earth = earthOf(table);
         if (table.body != Sun && table.body != MOON) {
             for (std::size_t j = chunk.begin; j < chunk.end; ++j)
                 table.lightTime[j] = lightTimeDate(table.dates[j].T, table.helio[j], earth.of(table.dates[j]));
@@ -315,22 +315,41 @@ private:
                 evaluate(table.record, table.lightTime, table.helio, chunk.begin, chunk.end);
             }
         }
-        const bool moon = table.body == MOON;
-        const char* name = moon ? "Moon" : BODY_NAMES[table.body];
-        const std::int16_t code = moon ? MOON_OBJECT_CODE : OBJECT_CODES[table.body];
-        const char* rowEnd = moon ? "      %4.2f\n\r" : table.body == Sun ? "\n\r" : "      %4.1f\n\r";
         for (std::size_t j = chunk.begin; j < chunk.end; ++j) {
-            const TableDate& date = table.dates[j];
-            const RowPosition position =
-                moon ? moonRowFromSun(date.T, sunFromEarth(earth.of(date)))
-                     : planetRowFromPositions(table.body, date.T, table.helio[j], earth.of(date));
-            const std::string dateText = planetRunDateText(date.day, monthNames[date.month], year_);
-            const auto bytes = encodePositionRecord(makePositionRecord(
-                name, dateText, position.magnitude, position.rightAscension, position.declination, code));
-            std::memcpy(records.data() + (table.firstRow + j) * STR_RECORD_BYTES, bytes.data(), bytes.size());
-            if (showText_) table.text[j] = rowText(dateText, position, rowEnd, table.body != Sun);
+            if (table.body == MOON)
+                computeMoonRow(table, j);
+            else
+                computePlanetRow(table, j);
         }
     }
+
+    void computePlanetRow(Table& table, std::size_t j) {
+        const TableDate& date = table.dates[j];
+        const RowPosition position =
+            planetRowFromPositions(table.body, date.T, table.helio[j], earthOf(table).of(date));
+        keepRow(table, j, BODY_NAMES[table.body], position, table.body == Sun ? "\n\r" : "      %4.1f\n\r",
+                OBJECT_CODES[table.body], table.body != Sun);
+    }
+
+    void computeMoonRow(Table& table, std::size_t j) {
+        const TableDate& date = table.dates[j];
+        const RowPosition position = moonRowFromSun(date.T, sunFromEarth(earthOf(table).of(date)));
+        keepRow(table, j, "Moon", position, "      %4.2f\n\r", MOON_OBJECT_CODE, true);
+    }
+
+    // Row j's record in its place among the run's, and its listing text.
+    void keepRow(Table& table, std::size_t j, const char* name, const RowPosition& position, const char* rowEnd,
+                 std::int16_t objectCode, bool withLastColumn) {
+        const TableDate& date = table.dates[j];
+        const std::string dateText = planetRunDateText(date.day, monthNames[date.month], year_);
+        const auto bytes = encodePositionRecord(makePositionRecord(name, dateText, position.magnitude,
+                                                                   position.rightAscension, position.declination,
+                                                                   objectCode));
+        std::memcpy(records.data() + (table.firstRow + j) * STR_RECORD_BYTES, bytes.data(), bytes.size());
+        if (showText_) table.text[j] = rowText(dateText, position, rowEnd, withLastColumn);
+    }
+
+    const EarthPositions& earthOf(const Table& table) const { return earth_[table.observer == 0 ? 0 : 1]; }
 
     // Whether the record's load succeeded; the loader's notice shown and the
     // problem kept when not.
@@ -381,7 +400,7 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
     TableEnd end;
     {
         PlanetRunWork work(job, theory, slots, options, sink.showsText(), static_cast<std::size_t>(records));
-        end = work.deliver(sink);
+        end = work.computePlanetTable(sink);
         // The records go in one write once the last row is listed.
         if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
     }
