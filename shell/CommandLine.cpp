@@ -1,6 +1,7 @@
 #include "shell/CommandLine.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,11 @@
 namespace {
 
 // What an option's value is, and so how it is read and checked.
-enum class ValueKind { Flag, Real, Year, Date, StartMonth, Name, FileName, Days, Mpc };
+enum class ValueKind {
+    Flag, Real, Year, Date, StartMonth, Name, FileName, Days, Mpc,
+    // The catalogue run's own: the file, which bodies, where the rest goes.
+    Catalogue, Select, Brighter, Limit, Strict, Split, Table,
+};
 
 struct OptionDef {
     const char* name;
@@ -52,6 +57,13 @@ constexpr OptionDef MINOR_PLANET_OPTIONS[] = {
     {"--start", ValueKind::StartMonth, MINOR_START_YEAR, MINOR_START_MONTH},
     {"-o", ValueKind::FileName, MINOR_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
+    {"--brighter", ValueKind::Brighter, NO_FIELD},
+    {"--limit", ValueKind::Limit, NO_FIELD},
+    {"--strict", ValueKind::Strict, NO_FIELD},
+    {"--split", ValueKind::Split, NO_FIELD},
+    {"--table", ValueKind::Table, NO_FIELD},
 };
 
 constexpr OptionDef COMET_OPTIONS[] = {
@@ -68,6 +80,13 @@ constexpr OptionDef COMET_OPTIONS[] = {
     {"--start", ValueKind::StartMonth, COMET_START_YEAR, COMET_START_MONTH},
     {"-o", ValueKind::FileName, COMET_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
+    {"--brighter", ValueKind::Brighter, NO_FIELD},
+    {"--limit", ValueKind::Limit, NO_FIELD},
+    {"--strict", ValueKind::Strict, NO_FIELD},
+    {"--split", ValueKind::Split, NO_FIELD},
+    {"--table", ValueKind::Table, NO_FIELD},
 };
 
 // In the order of the schedule slots.
@@ -296,7 +315,90 @@ public:
                 prefix = std::string("velorbis ") + options.command + ": " + option.name;
                 mpcLine(prefix, value, options.begin == MINOR_PLANET_OPTIONS ? fillFromMinorPlanetLine : fillFromCometLine);
                 break;
+            case ValueKind::Catalogue:
+            case ValueKind::Select:
+            case ValueKind::Brighter:
+            case ValueKind::Limit:
+            case ValueKind::Strict:
+            case ValueKind::Split:
+            case ValueKind::Table: catalogueValue(prefix, option.kind, value); break;
         }
+        if (option.kind == ValueKind::Real || option.kind == ValueKind::Date || option.kind == ValueKind::Name ||
+            option.kind == ValueKind::Mpc) {
+            if (firstElementOption_.empty()) firstElementOption_ = option.name;
+        }
+    }
+
+    // A catalogue option's value, into the request; the request is checked
+    // whole once the line is read.
+    void catalogueValue(const std::string& prefix, ValueKind kind, std::string_view value) {
+        if (firstCatalogueOption_.empty() && kind != ValueKind::Catalogue) {
+            for (const auto& [k, name] : CATALOGUE_OPTION_NAMES)
+                if (k == kind) firstCatalogueOption_ = name;
+        }
+        CatalogueRequest& request = catalogue_;
+        switch (kind) {
+            case ValueKind::Catalogue:
+            case ValueKind::Split:
+            case ValueKind::Table:
+                if (value.empty()) {
+                    fail(prefix + ": accepted: the name of a " + (kind == ValueKind::Split ? "folder" : "file"));
+                    return;
+                }
+                (kind == ValueKind::Catalogue ? request.path
+                 : kind == ValueKind::Split   ? request.splitFolder
+                                              : request.tablePath) = std::string(value);
+                if (kind == ValueKind::Catalogue) catalogueGiven_ = true;
+                break;
+            case ValueKind::Select: {
+                CatalogueSelectionParse parse = parseCatalogueSelection(value);
+                if (!parse.accepted) {
+                    fail(prefix + ": " + parse.refusal);
+                    return;
+                }
+                request.select.insert(request.select.end(), parse.ids.begin(), parse.ids.end());
+                break;
+            }
+            case ValueKind::Brighter: {
+                double magnitude = 0;
+                if (!readReal(value, magnitude) || !std::isfinite(magnitude) || magnitude < -30 || magnitude > 40) {
+                    fail(prefix + ": accepted: a magnitude from -30 to 40, such as 12 or 9.5");
+                    return;
+                }
+                request.brighter = magnitude;
+                break;
+            }
+            case ValueKind::Limit: {
+                CatalogueLimitParse parse = parseCatalogueLimit(value);
+                if (!parse.accepted) {
+                    fail(prefix + ": " + parse.refusal);
+                    return;
+                }
+                request.limit = parse.limit;
+                break;
+            }
+            default: break;
+        }
+    }
+
+    // The catalogue options against each other and the element options.
+    void checkCatalogue(const char* command) {
+        const std::string prefix = std::string("velorbis ") + command + ": ";
+        if (!catalogueGiven_) {
+            if (!firstCatalogueOption_.empty())
+                fail(prefix + firstCatalogueOption_ + " needs --catalogue FILE");
+            return;
+        }
+        if (!firstElementOption_.empty()) {
+            fail(prefix + firstElementOption_ +
+                 " cannot be given with --catalogue: each body's elements come from its line in the file");
+            return;
+        }
+        if (!catalogue_.splitFolder.empty() && outputNamed_) {
+            fail(prefix + "-o and --split exclude each other: --split writes one file for each body in its folder");
+            return;
+        }
+        result_.command.catalogue = catalogue_;
     }
 
     void run(const Options& options, int argc, const char* const* argv, int first) {
@@ -323,14 +425,20 @@ public:
                      "; accepted: " + accepted);
                 return;
             }
-            if (option->kind == ValueKind::Flag) {
+            if (option->kind == ValueKind::Flag || option->kind == ValueKind::Strict) {
                 if (inlineValue) {
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " takes no value");
                     return;
                 }
-                result_.command.quiet = true;
+                if (option->kind == ValueKind::Strict) {
+                    catalogueValue({}, ValueKind::Strict, {});
+                    catalogue_.strict = true;
+                } else {
+                    result_.command.quiet = true;
+                }
                 continue;
             }
+            if (option->kind == ValueKind::FileName) outputNamed_ = true;
             if (!inlineValue) {
                 if (i + 1 >= argc) {
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " needs a value");
@@ -343,8 +451,18 @@ public:
     }
 
 private:
+    static constexpr std::pair<ValueKind, const char*> CATALOGUE_OPTION_NAMES[] = {
+        {ValueKind::Select, "--select"}, {ValueKind::Brighter, "--brighter"}, {ValueKind::Limit, "--limit"},
+        {ValueKind::Strict, "--strict"}, {ValueKind::Split, "--split"},       {ValueKind::Table, "--table"},
+    };
+
     CommandLineParse& result_;
     std::vector<std::pair<std::int16_t, std::string>> fileNames_;
+    CatalogueRequest catalogue_;
+    bool catalogueGiven_ = false;
+    bool outputNamed_ = false;
+    std::string firstCatalogueOption_;  // the first option that needs --catalogue
+    std::string firstElementOption_;    // the first option that gives an element
 };
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -398,9 +516,11 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
         } else if (first == "minor") {
             command.kind = CommandKind::MinorPlanet;
             parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);
+            if (!parser.failed()) parser.checkCatalogue("minor");
         } else {
             command.kind = CommandKind::Comet;
             parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS)}, argc, argv, 2);
+            if (!parser.failed()) parser.checkCatalogue("comet");
         }
     } else {
         unknownArgument(first);
@@ -410,6 +530,7 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     if (!result.ok) {
         command.jobs = defaults;
         command.given.clear();
+        command.catalogue.reset();
     }
     return result;
 }
