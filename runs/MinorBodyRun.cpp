@@ -95,12 +95,15 @@ RowPosition minorBodyRowPositionFromSun(double T, const RectCoord& sun, const Or
                                         const OrbitFrame& frame, bool comet) {
     RectCoord body{};
     positionFromElements(T, elements, frame, body);
-    SphericalCoord geo{};
-    geocentricFromRect(body, sun, geo);
+    // Only the distance of the geometric position is used: it is taken as
+    // geocentricFromRect takes it, without the two angles it would add.
+    const double xi = body.x + sun.x, eta = body.y + sun.y, zeta = body.z + sun.z;
+    const double delta = std::sqrt(xi * xi + eta * eta + zeta * zeta);
 
     // One light-time step; the Sun stays where it was at T.
-    const double lightTimeT = T - geo.radius * LIGHT_TIME_PER_AU;
+    const double lightTimeT = T - delta * LIGHT_TIME_PER_AU;
     positionFromElements(lightTimeT, elements, frame, body);
+    SphericalCoord geo{};
     geocentricFromRect(body, sun, geo);
 
     const double r = length(body);
