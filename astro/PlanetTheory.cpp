@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <utility>
 
-TheoryRecord::TheoryRecord(int number, const TheoryIndexRecord& entry, std::vector<double> columns)
-    : number_(number), entry_(entry), termCount_(static_cast<int>(columns.size() / 3)), columns_(std::move(columns)) {}
+TheoryRecord::TheoryRecord(int number, const TheoryIndexRecord& entry, std::unique_ptr<double[]> columns,
+                           int termCount)
+    : number_(number), entry_(entry), termCount_(termCount), columns_(std::move(columns)) {}
 
 TheoryColumns TheoryRecord::columns() const {
-    const double* base = columns_.data();
+    const double* base = columns_.get();
     const std::size_t n = static_cast<std::size_t>(termCount_);
     return {base, base + n, base + 2 * n};
 }

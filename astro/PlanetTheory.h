@@ -47,9 +47,9 @@ struct TheoryColumns {
 class TheoryRecord {
 public:
     // columns: the amplitudes, then the phases, then the frequencies of the
-    // record's terms in file order; a third of their number must be the sum
-    // of the entry's term counts.
-    TheoryRecord(int number, const TheoryIndexRecord& entry, std::vector<double> columns);
+    // record's termCount terms in file order; termCount must be the sum of
+    // the entry's term counts.
+    TheoryRecord(int number, const TheoryIndexRecord& entry, std::unique_ptr<double[]> columns, int termCount);
 
     int number() const { return number_; }
     const TheoryIndexRecord& entry() const { return entry_; }
@@ -61,7 +61,7 @@ private:
     TheoryIndexRecord entry_;
     int termCount_;
     // The amplitudes, then the phases, then the frequencies.
-    std::vector<double> columns_;
+    std::unique_ptr<double[]> columns_;
 };
 
 // Some of the nine records; a theory made with none holds none.

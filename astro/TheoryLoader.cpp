@@ -26,8 +26,13 @@ std::int16_t littleEndianInt16(const unsigned char* bytes) {
 }
 
 double littleEndianDouble(const unsigned char* bytes) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+    std::uint64_t bits;
+    std::memcpy(&bits, bytes, sizeof bits);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i, bits >>= 8) swapped = (swapped << 8) | (bits & 0xFF);
+        bits = swapped;
+    }
     return std::bit_cast<double>(bits);
 }
 
@@ -88,15 +93,17 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
         return damaged(TheoryFile::Index, record, "has no terms for its radius");
 
     // The terms come in one read as they lie in the file.
-    std::vector<unsigned char> block(std::size_t{THEORY_TERM_BYTES} * termTotal);
+    // Every byte of both buffers is written before it is read.
+    const std::size_t blockBytes = std::size_t{THEORY_TERM_BYTES} * static_cast<std::size_t>(termTotal);
+    auto block = std::make_unique_for_overwrite<unsigned char[]>(blockBytes);
     if (!readExactly(files, TheoryFile::Terms, std::uint64_t{THEORY_TERM_BYTES} * entry.cells[0].firstTerm,
-                     block.data(), block.size(), record, failure))
+                     block.get(), blockBytes, record, failure))
         return failure;
     // Only the columns are kept, as the evaluation reads them.
     const std::size_t n = static_cast<std::size_t>(termTotal);
-    std::vector<double> columns(3 * n);
+    auto columns = std::make_unique_for_overwrite<double[]>(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char* at = block.data() + std::size_t{THEORY_TERM_BYTES} * i;
+        const unsigned char* at = block.get() + std::size_t{THEORY_TERM_BYTES} * i;
         for (std::size_t k = 0; k < 3; ++k) {
             columns[k * n + i] = littleEndianDouble(at + 8 * k);
             if (!std::isfinite(columns[k * n + i]))
@@ -105,7 +112,7 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
                                                               std::to_string(termTotal) + ")");
         }
     }
-    block = {};
+    block.reset();
 
     // At J2000.0 tau is 0: the radius is the sum of the first radius series.
     std::size_t first = 0;
@@ -120,7 +127,7 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
                            " AU from the Sun at J2000.0, outside " + distanceText(range.least) + " to " +
                            distanceText(range.greatest) + " AU");
     }
-    return {std::make_shared<const TheoryRecord>(record, entry, std::move(columns)), {}};
+    return {std::make_shared<const TheoryRecord>(record, entry, std::move(columns), termTotal), {}};
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ std::vector<std::pair<std::string, std::string>> listedAngles(const std::string&
     return rows;
 }
 
-// Every body's path has one vertex per record, plus two where it is cut at 0h.
+// Every body has one track with a tick per record, the ticks numbered by record in file order.
 void expectOnePathPerBody(const StrContents& contents, const std::string& svgText,
                           const std::vector<std::pair<std::string, std::size_t>>& bodies) {
     const auto doc = svgtree::parse(svgText);
@@ -111,16 +111,19 @@ void expectOnePathPerBody(const StrContents& contents, const std::string& svgTex
         const auto group = std::find_if(groups.begin(), groups.end(),
                                         [&](const auto* g) { return g->attribute("data-name") == name; });
         ASSERT_NE(group, groups.end());
-        std::size_t crossings = 0;
-        for (std::size_t i = first + 1; i < first + count; ++i)
-            crossings += std::fabs(contents.records[i].rightAscensionMinutes - contents.records[i - 1].rightAscensionMinutes) > 720;
-        const auto paths = (*group)->all("path", "track");
-        ASSERT_EQ(paths.size(), 1u);
-        EXPECT_EQ(svgtree::vertices(paths[0]->attribute("d")).size(), count + 2 * crossings);
-        EXPECT_EQ((*group)->all("circle").size(), count);
+        ASSERT_EQ((*group)->all("path", "track").size(), 1u);
+        const auto ticks = (*group)->all("line", "tick");
+        ASSERT_EQ(ticks.size(), count);
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(ticks[i]->attribute("data-record"), std::to_string(first + i + 1));
         first += count;
     }
     EXPECT_EQ(first, contents.records.size());
+}
+
+std::string chartOf(const StrContents& contents, const char* title) {
+    ChartRequest request;
+    request.title = title;
+    return renderStarChart(contents, request, nullptr).svg;
 }
 
 }  // namespace
@@ -157,7 +160,7 @@ TEST_F(RunFileTest, DefaultPlanetRunChartsOnePathPerBody) {
     ASSERT_EQ(unchartableRecord(contents), "");
     // Default schedules: the 1st, 11th and 21st for most, four days for Mercury, two for the outer planets,
     // every third day for the Moon.
-    expectOnePathPerBody(contents, renderStarChart(contents, "plan2026.str"),
+    expectOnePathPerBody(contents, chartOf(contents, "plan2026.str"),
                          {{"Sun", 36}, {"Mercury", 48}, {"Venus", 36}, {"Mars", 36}, {"Jupiter", 36},
                           {"Saturn", 24}, {"Uranus", 24}, {"Neptune", 24}, {"Pluto", 24}, {"Moon", 120}});
 }
@@ -185,5 +188,5 @@ TEST_F(RunFileTest, CometRunDumpsAndChartsItsSixtyPositions) {
     EXPECT_EQ(csv[60][2], "28 Jun 2026");
 
     ASSERT_EQ(unchartableRecord(contents), "");
-    expectOnePathPerBody(contents, renderStarChart(contents, "Comet.str"), {{"Halley-like", 60}});
+    expectOnePathPerBody(contents, chartOf(contents, "Comet.str"), {{"Halley-like", 60}});
 }

@@ -1,15 +1,17 @@
-#include "tools/strchart/StarChart.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <set>
 
+#include "ChartChecks.h"
 #include "StrFixture.h"
 #include "SvgTree.h"
-#include "tools/strchart/BodyTracks.h"
+#include "tools/strchart/SkyProjection.h"
+#include "tools/strchart/StarChart.h"
 
 using namespace strtools;
 using strfixture::Position;
@@ -24,8 +26,22 @@ StrContents contentsOf(const std::vector<Position>& positions) {
     return contents;
 }
 
-svgtree::Document chartOf(const std::vector<Position>& positions) {
-    svgtree::Document doc = svgtree::parse(renderStarChart(contentsOf(positions), "test.str"));
+const SkyData& sky() {
+    static SkyData data;
+    static const bool loaded = [] {
+        std::string error;
+        const bool ok = loadSkyData(VELORBIS_SOURCE_DIR "/data/", data, error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    (void)loaded;
+    return data;
+}
+
+svgtree::Document chartOf(const std::vector<Position>& positions, ChartRequest request = {}, bool withSky = true) {
+    request.title = "test.str";
+    svgtree::Document doc =
+        svgtree::parse(renderStarChart(contentsOf(positions), request, withSky ? &sky() : nullptr).svg);
     EXPECT_EQ(doc.error, "");
     return doc;
 }
@@ -36,177 +52,268 @@ std::vector<Position> concat(std::vector<std::vector<Position>> parts) {
     return all;
 }
 
-struct Frame {
-    double left, top, right, bottom;
-};
-
-Frame frameOf(const svgtree::Document& doc) {
-    const auto frames = doc.root->all("rect", "frame");
-    EXPECT_EQ(frames.size(), 1u);
-    const double x = std::stod(frames.at(0)->attribute("x")), y = std::stod(frames.at(0)->attribute("y"));
-    return {x, y, x + std::stod(frames.at(0)->attribute("width")), y + std::stod(frames.at(0)->attribute("height"))};
-}
-
-std::vector<std::string> axisLabels(const svgtree::Document& doc) {
-    std::vector<std::string> labels;
-    for (const auto* text : doc.root->all("text", "axis")) labels.push_back(text->text);
-    return labels;
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-double distanceToPolyline(double x, double y, const std::vector<svgtree::Vertex>& line) {
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (line[i].command != 'L') continue;
-        const double ax = line[i - 1].x, ay = line[i - 1].y, bx = line[i].x, by = line[i].y;
-        const double lengthSquared = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-        double t = lengthSquared > 0 ? ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / lengthSquared : 0;
-        t = std::clamp(t, 0.0, 1.0);
-        best = std::min(best, std::hypot(x - (ax + t * (bx - ax)), y - (ay + t * (by - ay))));
-    }
-    return best;
+ChartRequest field(double raHours, double decDegrees, double fov, double magLimit) {
+    ChartRequest r;
+    r.centre = SkyVertex{raHours * 15, decDegrees};
+    r.fovDegrees = fov;
+    r.magLimit = magLimit;
+    return r;
 }
 
 }  // namespace
 
-TEST(StarChart, DrawsOnePathPerBodyWithAVertexAndADotPerRecord) {
-    // Minor bodies share code 50 and differ by name; a comet named "Mars" is not the planet.
-    const auto positions = concat({strfixture::cometTrack("Halley", 5, 4.0, 0.1, 10.0, 0.5),
-                                   strfixture::cometTrack("Encke", 7, 5.0, 0.1, 12.0, -0.5),
-                                   strfixture::cometTrack("Mars", 3, 6.0, 0.1, 14.0, 0.2),
-                                   {{strfixture::planetLabel("Mars", 1, "Jan", 2026), 1.0f, 7.0, 20.0, 68},
-                                    {strfixture::planetLabel("Mars", 15, "Jan", 2026), 1.1f, 7.1, 20.5, 68},
-                                    {strfixture::planetLabel("Mars", 1, "Feb", 2026), 1.2f, 7.2, 21.0, 68},
-                                    {strfixture::planetLabel("Mars", 15, "Feb", 2026), 1.3f, 7.3, 21.5, 68}}});
-    const auto doc = chartOf(positions);
+TEST(SkyProjection, StereographicAgreesWithRotatedVectors) {
+    struct Case {
+        const char* where;
+        double ra0, dec0, ra, dec;
+    };
+    const Case cases[] = {
+        {"centre", 56.75, 24.1, 56.75, 24.1},
+        {"east edge of a 5 degree field", 56.75, 24.1, 59.5, 24.1},
+        {"west edge", 56.75, 24.1, 54.0, 24.1},
+        {"north edge", 56.75, 24.1, 56.75, 26.6},
+        {"corner of a 60 degree field", 300, -20, 330, -45},
+        {"the north pole from 80 degrees", 10, 80, 0, 90},
+        {"the south pole from -75 degrees", 200, -75, 123, -90},
+        {"across 0h, centre just before", 359.5, 10, 0.5, 11},
+        {"across 0h, centre just after", 0.25, -30, 358.0, -31},
+        {"90 degrees away", 0, 0, 90, 0},
+        {"150 degrees away", 0, 0, 150, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        double x = 0, y = 0;
+        ASSERT_TRUE(chartchecks::stereographic(c.ra0, c.dec0, c.ra, c.dec, x, y));
+        PlanePoint p;
+        ASSERT_TRUE(projectSky({ProjectionKind::Stereographic, c.ra0, c.dec0}, c.ra, c.dec, p));
+        EXPECT_NEAR(p.x, x, 1e-12);
+        EXPECT_NEAR(p.y, y, 1e-12);
+        // And back again.
+        double ra = 0, dec = 0;
+        ASSERT_TRUE(unprojectSky({ProjectionKind::Stereographic, c.ra0, c.dec0}, p, ra, dec));
+        EXPECT_NEAR(chartchecks::separation(ra, dec, c.ra, c.dec), 0.0, 1e-9);
+    }
+    // East is +x: a point at larger right ascension beside the centre.
+    PlanePoint east;
+    ASSERT_TRUE(projectSky({ProjectionKind::Stereographic, 359.5, 0}, 0.5, 0, east));
+    EXPECT_NEAR(east.x, 1.0 * chartchecks::DEG, 1e-6);
+    // Mercator, against y = asinh(tan dec).
+    for (const double dec : {-80.0, -45.0, 0.0, 12.5, 60.0, 88.9}) {
+        PlanePoint p;
+        ASSERT_TRUE(projectSky({ProjectionKind::Mercator, 350, 0}, 20, dec, p));
+        EXPECT_NEAR(p.x, 30 * chartchecks::DEG, 1e-12);
+        EXPECT_NEAR(p.y, std::asinh(std::tan(dec * chartchecks::DEG)), 1e-12);
+    }
+}
 
+TEST(FinderChart, DrawsExactlyTheCatalogueStarsInsideTheFieldAndLimit) {
+    struct Case {
+        const char* name;
+        ChartRequest request;
+    };
+    const Case cases[] = {
+        {"a 5 degree finder field to magnitude 11", field(3.79, 24.1, 5, 11)},
+        {"a field about the north pole", field(2.0, 84, 20, 8)},
+        {"a field across 0h", field(0.05, -5, 12, 9)},
+        {"a field near the south pole, left of 0h", field(23.9, -70, 30, 7.5)},
+    };
+    const auto& all = chartchecks::catalogue();
+    ASSERT_GT(all.size(), 100000u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto doc = chartOf(strfixture::cometTrack("Far", 3, 12.0, 0.1, 0.0, 0.1), c.request);
+        const auto frame = chartchecks::frameOf(doc);
+        ASSERT_EQ(frame.projection, "stereographic");
+        std::set<int> expected, nearEdge;
+        for (const auto& s : all) {
+            double x = 0, y = 0;
+            if (s.magnitude > *c.request.magLimit || !frame.toChart(s.ra, s.dec, x, y)) continue;
+            const double inside =
+                std::min({x - frame.left, frame.left + frame.width - x, y - frame.top, frame.top + frame.height - y});
+            if (std::fabs(inside) < 0.01)
+                nearEdge.insert(s.hip);  // where rounding may decide
+            else if (inside > 0)
+                expected.insert(s.hip);
+        }
+        std::set<int> drawn;
+        for (const auto* star : doc.root->all("circle")) {
+            const std::string hip = star->attribute("data-hip");
+            if (!hip.empty() && !nearEdge.count(std::stoi(hip))) drawn.insert(std::stoi(hip));
+        }
+        EXPECT_GT(expected.size(), 20u);
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
+TEST(FinderChart, PleiadesSeparationsOnTheChartMatchTheCatalogue) {
+    // Alcyone, Atlas, Electra, Maia, Merope, Taygeta, Pleione, Celaeno.
+    const int members[] = {17702, 17847, 17499, 17573, 17608, 17531, 17851, 17489};
+    const auto doc = chartOf(strfixture::cometTrack("Far", 3, 12.0, 0.1, 0.0, 0.1), field(3.7833, 24.1167, 2.5, 9));
+    const auto frame = chartchecks::frameOf(doc);
+    struct Point {
+        double x, y, ra, dec;
+    };
+    std::vector<Point> points;
+    for (const int hip : members) {
+        const auto& all = chartchecks::catalogue();
+        const auto star = std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.hip == hip; });
+        ASSERT_NE(star, all.end());
+        const auto circles = doc.root->all("circle");
+        const auto disc = std::find_if(circles.begin(), circles.end(),
+                                       [&](const auto* c) { return c->attribute("data-hip") == std::to_string(hip); });
+        ASSERT_NE(disc, circles.end()) << hip;
+        points.push_back(
+            {std::stod((*disc)->attribute("cx")), std::stod((*disc)->attribute("cy")), star->ra, star->dec});
+    }
+    // Chart units per radian at the centre; the members lie within a degree of it.
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j) {
+            const double onChart =
+                std::hypot(points[i].x - points[j].x, points[i].y - points[j].y) / frame.scale / chartchecks::DEG;
+            const double true_ = chartchecks::separation(points[i].ra, points[i].dec, points[j].ra, points[j].dec);
+            EXPECT_NEAR(onChart / true_, 1.0, 0.005) << members[i] << "-" << members[j];
+        }
+    // North up, east left: Atlas (east of Alcyone) lies left, Electra (west) right, Pleione (north-east) up.
+    EXPECT_LT(points[1].x, points[0].x);
+    EXPECT_GT(points[2].x, points[0].x);
+    EXPECT_LT(points[6].y, points[1].y);
+}
+
+TEST(FinderChart, EachBodyHasItsTrackATickPerRecordAndItsName) {
+    const auto positions = concat({strfixture::cometTrack("Halley", 5, 4.0, 0.1, 10.0, 0.5),
+                                   strfixture::cometTrack("Mars", 3, 4.2, 0.1, 12.0, 0.2),
+                                   {{strfixture::planetLabel("Mars", 1, "Jan", 2026), 1.0f, 4.3, 11.0, 68},
+                                    {strfixture::planetLabel("Mars", 15, "Jan", 2026), 1.1f, 4.4, 11.5, 68}}});
+    const auto doc = chartOf(positions);
     struct Expected {
         const char* name;
         const char* code;
-        std::size_t records;
+        std::vector<std::string> records;
     };
-    const Expected expected[] = {{"Halley", "50", 5}, {"Encke", "50", 7}, {"Mars", "50", 3}, {"Mars", "68", 4}};
+    const Expected expected[] = {
+        {"Halley", "50", {"1", "2", "3", "4", "5"}}, {"Mars", "50", {"6", "7", "8"}}, {"Mars", "68", {"9", "10"}}};
     const auto bodies = doc.root->all("g", "body");
     ASSERT_EQ(bodies.size(), std::size(expected));
-    for (const auto& e : expected) {
-        SCOPED_TRACE(std::string(e.name) + " " + e.code);
-        const auto body = std::find_if(bodies.begin(), bodies.end(), [&](const svgtree::Node* b) {
-            return b->attribute("data-name") == e.name && b->attribute("data-code") == e.code;
-        });
-        ASSERT_NE(body, bodies.end());
-        const auto paths = (*body)->all("path", "track");
-        ASSERT_EQ(paths.size(), 1u);
-        const auto vertices = svgtree::vertices(paths[0]->attribute("d"));
-        EXPECT_EQ(vertices.size(), e.records);
-        EXPECT_EQ(std::count_if(vertices.begin(), vertices.end(), [](auto v) { return v.command == 'M'; }), 1);
-        EXPECT_EQ((*body)->all("circle").size(), e.records);
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        SCOPED_TRACE(expected[b].name);
+        EXPECT_EQ(bodies[b]->attribute("data-name"), expected[b].name);
+        EXPECT_EQ(bodies[b]->attribute("data-code"), expected[b].code);
+        EXPECT_EQ(svgtree::vertices(bodies[b]->all("path", "track").at(0)->attribute("d")).size(),
+                  expected[b].records.size());
+        std::vector<std::string> records;
+        for (const auto* tick : bodies[b]->all("line", "tick")) records.push_back(tick->attribute("data-record"));
+        EXPECT_EQ(records, expected[b].records);
     }
+    EXPECT_EQ(bodies[2]->all("line", "tick").at(1)->attribute("data-date"), "15 Jan 2026");
+    std::multiset<std::string> names;
+    for (const auto* t : doc.root->all("text", "body-name")) names.insert(t->text);
+    EXPECT_EQ(names, (std::multiset<std::string>{"Halley", "Mars", "Mars"}));
 
-    const auto legend = doc.root->all("g", "legend-entry");
-    ASSERT_EQ(legend.size(), 4u);
-    EXPECT_EQ(legend[0]->all("text").at(0)->text, "Halley \u2014 5 positions, 1 Jan 2026 \u2013 13 Jan 2026");
-    EXPECT_EQ(legend[3]->all("text").at(0)->text, "Mars \u2014 4 positions, 1 Jan 2026 \u2013 15 Feb 2026");
+    // --body keeps one track, in any case of its name; --centre may name another, which is then not drawn.
+    ChartRequest only;
+    only.bodyName = "HALLEY";
+    EXPECT_EQ(chartOf(positions, only).root->all("g", "body").size(), 1u);
+    only.centreBody = "mars";
+    const auto centred = chartOf(positions, only);
+    EXPECT_EQ(centred.root->all("g", "body").size(), 1u);
+    const auto frame = chartchecks::frameOf(centred);
+    EXPECT_LT(chartchecks::separation(frame.centreRa, frame.centreDec, 4.3 * 15, 11.5), 1.0);
 }
 
-TEST(StarChart, RightAscensionGrowsToTheLeftAndDeclinationUpwards) {
-    const auto doc = chartOf(strfixture::cometTrack("Tempel", 10, 3.0, 0.15, -5.0, 1.5));
-    const Frame frame = frameOf(doc);
-    const auto dots = doc.root->all("g", "body").at(0)->all("circle");
-    ASSERT_EQ(dots.size(), 10u);
-    for (std::size_t i = 0; i < dots.size(); ++i) {
-        const double x = std::stod(dots[i]->attribute("cx")), y = std::stod(dots[i]->attribute("cy"));
-        EXPECT_GT(x, frame.left);
-        EXPECT_LT(x, frame.right);
-        EXPECT_GT(y, frame.top);
-        EXPECT_LT(y, frame.bottom);
-        if (i > 0) {
-            EXPECT_LT(x, std::stod(dots[i - 1]->attribute("cx")));
-            EXPECT_LT(y, std::stod(dots[i - 1]->attribute("cy")));
-        }
-    }
-    // The hour labels grow from right to left.
-    std::vector<std::pair<double, double>> hours;  // x, minutes of time
-    for (const auto* text : doc.root->all("text", "axis")) {
-        if (text->attribute("text-anchor") != "middle") continue;
-        int h = 0, m = 0;
-        ASSERT_GE(std::sscanf(text->text.c_str(), "%dh%dm", &h, &m), 1) << text->text;
-        hours.emplace_back(std::stod(text->attribute("x")), h * 60 + m);
-    }
-    ASSERT_GE(hours.size(), 3u);
-    std::sort(hours.begin(), hours.end());
-    for (std::size_t i = 1; i < hours.size(); ++i) EXPECT_LT(hours[i].second, hours[i - 1].second);
-    EXPECT_LE(hours.back().second, 3 * 60);
-    EXPECT_GE(hours.front().second, 3 * 60 + 9 * 9);
-}
-
-TEST(StarChart, FitsTheExtentToThePathsUnlessOneCrossesZeroHours) {
-    // Between 6h and 6.5h: the grid stays near the path.
-    auto labels = axisLabels(chartOf(strfixture::cometTrack("Near", 6, 6.0, 0.1, 10.0, 0.4)));
-    EXPECT_TRUE(contains(labels, "6h")) << testing::PrintToString(labels);
-    EXPECT_TRUE(contains(labels, "+10\u00B0")) << testing::PrintToString(labels);
-    EXPECT_FALSE(contains(labels, "12h")) << testing::PrintToString(labels);
-    EXPECT_FALSE(contains(labels, "+30\u00B0")) << testing::PrintToString(labels);
-
-    // From 23h to 1h the path wraps: the whole band from 0h to 24h is shown.
-    labels = axisLabels(chartOf(strfixture::cometTrack("Wrap", 6, 23.0, 0.4, 10.0, 0.4)));
-    for (const char* hour : {"0h", "6h", "12h", "18h", "22h"}) EXPECT_TRUE(contains(labels, hour)) << hour;
-}
-
-TEST(StarChart, CutsAPathAtTheEdgesWhereItCrossesZeroHours) {
+TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
     struct Case {
         const char* name;
-        double raStart, raStep;
-        double edgeLeavingX;  // which frame edge the path leaves by: 0 left (24h), 1 right (0h)
+        int records;
+        double raStep, decStep;
+        std::size_t every;
+        std::size_t least, most;
     };
-    const Case cases[] = {{"eastward past 24h", 23.2, 0.6, 0}, {"westward past 0h", 0.8, -0.6, 1}};
+    const Case cases[] = {
+        {"sixty spread out: every date", 60, 0.02, 0.3, 0, 60, 60},
+        {"sixty standing nearly still: few", 60, 0.00002, 0.0003, 0, 1, 10},
+        {"every tenth asked", 60, 0.02, 0.3, 10, 6, 6},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Four points, the crossing between the second and the third, half-way in declination steps of 1.
-        const auto doc = chartOf(strfixture::cometTrack("Crosser", 4, c.raStart, c.raStep, 0.0, 1.0));
-        const Frame frame = frameOf(doc);
-        const auto v = svgtree::vertices(doc.root->all("path", "track").at(0)->attribute("d"));
-        ASSERT_EQ(v.size(), 6u);  // four records and the two edge points of the cut
-        const std::string commands = {v[0].command, v[1].command, v[2].command, v[3].command, v[4].command, v[5].command};
-        EXPECT_EQ(commands, "MLLMLL");
-        const double leaving = c.edgeLeavingX == 0 ? frame.left : frame.right;
-        const double entering = c.edgeLeavingX == 0 ? frame.right : frame.left;
-        EXPECT_NEAR(v[2].x, leaving, 0.11);
-        EXPECT_NEAR(v[3].x, entering, 0.11);
-        // The crossing lies at 0.2h of a 0.6h step: a third of the way from dec 1 to dec 2.
-        EXPECT_NEAR(v[2].y, v[3].y, 1e-9);
-        EXPECT_NEAR((v[2].y - v[1].y) / (v[4].y - v[1].y), 1.0 / 3.0, 0.01);
-        EXPECT_EQ(doc.root->all("g", "body").at(0)->all("circle").size(), 4u);
+        ChartRequest r;
+        r.datesEvery = c.every;
+        const auto doc = chartOf(strfixture::cometTrack("Dated", c.records, 1.0, c.raStep, 0.0, c.decStep), r);
+        const auto dates = doc.root->all("text", "date");
+        EXPECT_GE(dates.size(), c.least);
+        EXPECT_LE(dates.size(), c.most);
+        if (c.every) {
+            for (const auto* d : dates) EXPECT_EQ((std::stoi(d->attribute("data-record")) - 1) % 10, 0);
+        }
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
 }
 
-TEST(StarChart, DrawsTheEclipticOfJ2000) {
-    // Dots at the solstices lie on the ecliptic; a dot on the equator at 6h does not.
-    const double epsilon = 23.4392911;
-    const std::vector<Position> probes = {{strfixture::minorLabel("Summer", 1, "Jan", 2026), 0, 6.0, epsilon, 50},
-                                          {strfixture::minorLabel("Winter", 1, "Jan", 2026), 0, 18.0, -epsilon, 50},
-                                          {strfixture::minorLabel("Equinox", 1, "Jan", 2026), 0, 12.0, 0.0, 50},
-                                          {strfixture::minorLabel("Off", 1, "Jan", 2026), 0, 6.0, 0.0, 50}};
-    const auto doc = chartOf(probes);
-    const auto ecliptic = doc.root->all("path", "ecliptic");
-    ASSERT_EQ(ecliptic.size(), 1u);
-    const auto line = svgtree::vertices(ecliptic[0]->attribute("d"));
-    const auto bodies = doc.root->all("g", "body");
-    ASSERT_EQ(bodies.size(), 4u);
-    for (const auto* body : bodies) {
-        const auto* dot = body->all("circle").at(0);
-        const double distance = distanceToPolyline(std::stod(dot->attribute("cx")), std::stod(dot->attribute("cy")), line);
-        SCOPED_TRACE(body->attribute("data-name"));
-        if (body->attribute("data-name") == "Off")
-            EXPECT_GT(distance, 20.0);
-        else
-            EXPECT_LT(distance, 0.5);
+TEST(FinderChart, MarksWhereEachBodyIsOnTheDateAsked) {
+    // Ten days apart: on 5 Jan (half way), each body sits half way along the great circle.
+    const std::vector<Position> positions = {{strfixture::minorLabel("Ceres", 1, "Jan", 2026), 8.f, 6.0, 20.0, 50},
+                                             {strfixture::minorLabel("Ceres", 11, "Jan", 2026), 8.f, 6.2, 21.0, 50},
+                                             {strfixture::minorLabel("Vesta", 1, "Jan", 2026), 7.f, 5.0, 10.0, 50},
+                                             {strfixture::minorLabel("Vesta", 11, "Jan", 2026), 7.f, 5.1, 10.5, 50},
+                                             {strfixture::minorLabel("Late", 21, "Jan", 2026), 7.f, 5.5, 15.0, 50},
+                                             {strfixture::minorLabel("Late", 31, "Jan", 2026), 7.f, 5.6, 15.5, 50}};
+    ChartRequest r;
+    r.onJulianDay = 2461041.5 + 5;  // 2026 January 1 0h + 5 days
+    r.onText = "2026-01-06";
+    ChartDrawing drawing = renderStarChart(contentsOf(positions), r, &sky());
+    const auto doc = svgtree::parse(drawing.svg);
+    const auto marks = doc.root->all("g", "on-mark");
+    ASSERT_EQ(marks.size(), 2u);
+    const double expected[][2] = {{(6.0 + 6.2) / 2 * 15, 20.5}, {(5.0 + 5.1) / 2 * 15, 10.25}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(std::stod(marks[i]->attribute("data-ra")), expected[i][0], 0.03);
+        EXPECT_NEAR(std::stod(marks[i]->attribute("data-dec")), expected[i][1], 0.03);
     }
+    EXPECT_EQ(doc.root->all("text", "on-label").size(), 2u);
+    ASSERT_EQ(drawing.notes.size(), 1u);
+    EXPECT_NE(drawing.notes[0].find("Late is not on the chart on 2026-01-06"), std::string::npos);
 }
 
-TEST(StarChart, EscapesNamesAndShowsTheirCharacters) {
+TEST(FinderChart, NamesBrightStarsAndDeepSkyObjectsWithoutCoveringEachOther) {
+    // Orion: Betelgeuse, Rigel, the belt and M42.
+    const auto doc = chartOf(strfixture::cometTrack("Comet", 30, 5.2, 0.02, -3.0, 0.25), field(5.55, 0, 30, 6.5));
+    std::set<std::string> names, designations;
+    for (const auto* t : doc.root->all("text", "star-name")) names.insert(t->text);
+    for (const auto* t : doc.root->all("text", "dso-name")) designations.insert(t->text);
+    for (const char* star : {"Betelgeuse", "Rigel", "Bellatrix", "Alnilam"}) EXPECT_TRUE(names.count(star)) << star;
+    EXPECT_TRUE(designations.count("M42"));
+    const auto objects = doc.root->all("g");
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const auto* g) {
+        return g->attribute("data-designation") == "M42" && g->attribute("data-kind") == "nebula";
+    }));
+    EXPECT_FALSE(doc.root->all("path").empty());
+    chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
+}
+
+TEST(FinderChart, WithoutTheSkyFilesDrawsTheTracksAndSaysSo) {
+    const auto doc = chartOf(strfixture::cometTrack("Alone", 10, 3.0, 0.1, 5.0, 0.2), {}, false);
+    EXPECT_EQ(doc.root->all("g", "body").size(), 1u);
+    EXPECT_EQ(doc.root->all("line", "tick").size(), 10u);
+    for (const auto* c : doc.root->all("circle")) EXPECT_EQ(c->attribute("data-hip"), "");
+    const auto credits = doc.root->all("text", "credit");
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_NE(credits[0]->text.find("No sky files"), std::string::npos);
+}
+
+TEST(FinderChart, AWholeSkyTrackGetsTheMercatorBandAndTheCredit) {
+    // A year of the Sun: all the way round.
+    std::vector<Position> sun;
+    for (int i = 0; i < 36; ++i)
+        sun.push_back({strfixture::planetLabel("Sun", 1 + (i % 3) * 10, "Jan", 2026), 0, i * 24.0 / 36,
+                       23.44 * std::sin(i * 2 * 3.14159265 / 36), 63});
+    const auto doc = chartOf(sun);
+    EXPECT_EQ(chartchecks::frameOf(doc).projection, "mercator");
+    const auto credits = doc.root->all("text", "credit");
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_NE(credits[0]->text.find("Olaf Frohn, BSD-3-Clause"), std::string::npos);
+    EXPECT_GT(doc.root->all("circle").size(), 5000u);
+}
+
+TEST(FinderChart, EscapesNamesAndShowsTheirCharacters) {
     const std::string awkward = "A&B <C> \"D\" 'E'";
     const std::string cp437 = "K\x94hler";  // o with diaeresis in the console's code page
     const auto doc = chartOf(concat({strfixture::cometTrack(awkward, 3, 1.0, 0.1, 0.0, 1.0),
@@ -215,47 +322,23 @@ TEST(StarChart, EscapesNamesAndShowsTheirCharacters) {
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(bodies[0]->attribute("data-name"), awkward);
     EXPECT_EQ(bodies[1]->attribute("data-name"), "K\u00F6hler");
-    const auto legend = doc.root->all("g", "legend-entry");
-    ASSERT_EQ(legend.size(), 2u);
-    EXPECT_EQ(legend[0]->all("text").at(0)->text.rfind(awkward + " \u2014 3 positions", 0), 0u);
 }
 
-TEST(StarChart, WritesTheDateBesideEveryFewDotsWithoutCoveringOneAnother) {
-    struct Case {
-        const char* name;
-        int records;
-        double raStep, decStep;
-        std::vector<std::string> firstDates;
-    };
-    const Case cases[] = {
-        {"sixty spread out: every fifth dot", 60, 0.05, 0.5, {"1 Jan 2026", "16 Jan", "1 Feb", "16 Feb", "1 Mar", "16 Mar", "1 Apr", "16 Apr", "1 May", "16 May", "1 Jun", "16 Jun"}},
-        {"five: every dot", 5, 0.02, 0.2, {"1 Jan 2026", "4 Jan", "7 Jan", "10 Jan", "13 Jan"}},
-        // A body that hardly moves: its dates would pile up on one spot, so only one on each side of it is written.
-        {"standing still", 24, 0.0001, 0.0001, {"1 Jan 2026", "7 Jan"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto doc = chartOf(strfixture::cometTrack("Dated", c.records, 1.0, c.raStep, 0.0, c.decStep));
-        const auto dates = doc.root->all("text", "date");
-        std::vector<std::string> texts;
-        for (const auto* date : dates) texts.push_back(date->text);
-        EXPECT_EQ(texts, c.firstDates);
-    }
-}
-
-TEST(StarChart, NamesTheFirstRecordThatIsNoSkyPosition) {
+TEST(FinderChart, NamesTheFirstRecordThatIsNoSkyPosition) {
     auto positions = strfixture::cometTrack("Odd", 4, 1.0, 0.1, 0.0, 1.0);
     EXPECT_EQ(unchartableRecord(contentsOf(positions)), "");
-
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     struct Case {
         double ra, dec;
         const char* message;
     };
     const Case cases[] = {
-        {std::numeric_limits<double>::quiet_NaN(), 0.0, "record 2 at offset 266: right ascension is not a finite number"},
-        {std::numeric_limits<double>::infinity(), 0.0, "record 2 at offset 266: right ascension is not a finite number"},
+        {nan, 0.0, "record 2 at offset 266: right ascension is not between 0h and 24h"},
+        {inf, 0.0, "record 2 at offset 266: right ascension is not between 0h and 24h"},
+        {-0.5, 0.0, "record 2 at offset 266: right ascension is not between 0h and 24h"},
+        {25.0, 0.0, "record 2 at offset 266: right ascension is not between 0h and 24h"},
         {1.0, 90.5, "record 2 at offset 266: declination is not between -90 and +90 degrees"},
-        {1.0, std::numeric_limits<double>::quiet_NaN(), "record 2 at offset 266: declination is not between -90 and +90 degrees"},
+        {1.0, nan, "record 2 at offset 266: declination is not between -90 and +90 degrees"},
     };
     for (const auto& c : cases) {
         positions[1].raHours = c.ra;
@@ -264,10 +347,24 @@ TEST(StarChart, NamesTheFirstRecordThatIsNoSkyPosition) {
     }
 }
 
-TEST(StarChart, WithoutRecordsDrawsAnEmptyWholeSkyGrid) {
-    const auto doc = svgtree::parse(renderStarChart(contentsOf({}), "empty.str"));
-    ASSERT_EQ(doc.error, "");
-    EXPECT_TRUE(doc.root->all("g", "body").empty());
-    const auto labels = axisLabels(doc);
-    for (const char* label : {"0h", "12h", "+90\u00B0", "-90\u00B0"}) EXPECT_TRUE(contains(labels, label)) << label;
+TEST(SkyFiles, ADamagedFileIsNamedAndNothingIsReadPastItsEnd) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("sky_damaged_" + std::to_string(getpid()));
+    for (const char* damaged : SKY_FILES) {
+        SCOPED_TRACE(damaged);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const char* file : SKY_FILES)
+            std::filesystem::copy_file(std::filesystem::path(VELORBIS_SOURCE_DIR "/data") / file, folder / file);
+        // One byte short, then one byte too many.
+        const auto size = std::filesystem::file_size(folder / damaged);
+        std::filesystem::resize_file(folder / damaged, size - 1);
+        SkyData shortData;
+        std::string error;
+        EXPECT_FALSE(loadSkyData(folder.string() + "/", shortData, error));
+        EXPECT_NE(error.find(damaged), std::string::npos) << error;
+        std::filesystem::resize_file(folder / damaged, size + 1);
+        SkyData longData;
+        EXPECT_FALSE(loadSkyData(folder.string() + "/", longData, error));
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -9,52 +9,11 @@
 
 #include "StrFixture.h"
 #include "SvgTree.h"
+#include "ToolRun.h"
 
 namespace {
 
-const std::string STRDUMP = VELORBIS_BINARY_DIR "/tools/strdump/strdump";
-const std::string STRCHART = VELORBIS_BINARY_DIR "/tools/strchart/strchart";
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-class ToolCommand : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               ("strtools_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        sound_ = strfixture::strFile(strfixture::cometTrack("Halley", 60, 3.0, 0.05, -10.0, 0.5));
-        writeFile(path("comet.str"), sound_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    Outcome run(const std::string& arguments) const {
-        const std::string out = path("stdout"), err = path("stderr");
-        const int raw = std::system((arguments + " >'" + out + "' 2>'" + err + "' </dev/null").c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-    }
-
-    std::filesystem::path dir_;
-    std::vector<std::uint8_t> sound_;
-};
+using namespace toolrun;
 
 TEST_F(ToolCommand, StrdumpPrintsASoundFileInEachStyle) {
     const struct {
@@ -102,8 +61,8 @@ TEST_F(ToolCommand, BothToolsRejectWrongUse) {
         {STRDUMP + " --xml comet.str", 2, "usage: strdump"},
         {STRDUMP + " one.str two.str", 2, "usage: strdump"},
         {STRDUMP + " missing.str", 1, "strdump: missing.str: No such file or directory"},
-        {STRCHART + " comet.str", 2, "usage: strchart"},
-        {STRCHART + " -o chart.svg", 2, "usage: strchart"},
+        {STRCHART + " comet.str", 2, "strchart: a position file and -o CHART are needed\nusage: strchart"},
+        {STRCHART + " -o chart.svg", 2, "strchart: a position file and -o CHART are needed\nusage: strchart"},
         {STRCHART + " missing.str -o chart.svg", 1, "strchart: missing.str: No such file or directory"},
     };
     for (const auto& c : cases) {
@@ -119,7 +78,7 @@ TEST_F(ToolCommand, StrchartWritesTheChartAndLeavesTheInputAlone) {
     const auto before = std::filesystem::last_write_time(path("comet.str"));
     const Outcome r = run("cd '" + dir_.string() + "' && '" + STRCHART + "' comet.str -o chart.svg");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.out, "");
     const auto doc = svgtree::parse(slurp(path("chart.svg")));
     EXPECT_EQ(doc.error, "");
     ASSERT_EQ(doc.root->all("path", "track").size(), 1u);
@@ -129,13 +88,15 @@ TEST_F(ToolCommand, StrchartWritesTheChartAndLeavesTheInputAlone) {
 }
 
 TEST_F(ToolCommand, StrchartRefusesToOverwriteItsInput) {
+    // A position file that happens to be named like a chart.
     std::filesystem::create_directories(dir_ / "sub");
-    for (const std::string& output : std::vector<std::string>{"comet.str", "./sub/../comet.str", path("comet.str")}) {
+    writeFile(path("comet.svg"), sound_);
+    for (const std::string& output : std::vector<std::string>{"comet.svg", "./sub/../comet.svg", path("comet.svg")}) {
         SCOPED_TRACE(output);
-        const Outcome r = run("cd '" + dir_.string() + "' && '" + STRCHART + "' comet.str -o '" + output + "'");
+        const Outcome r = run("cd '" + dir_.string() + "' && '" + STRCHART + "' comet.svg -o '" + output + "'");
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("refusing to overwrite the input file"), std::string::npos) << r.err;
-        EXPECT_EQ(slurp(path("comet.str")), std::string(sound_.begin(), sound_.end()));
+        EXPECT_EQ(slurp(path("comet.svg")), std::string(sound_.begin(), sound_.end()));
     }
 }
 
@@ -144,10 +105,15 @@ TEST_F(ToolCommand, StrchartWritesNothingForAFileItCannotChart) {
     damaged[0] = 'X';
     writeFile(path("bad.str"), damaged);
     writeFile(path("empty.str"), strfixture::strFile({}));
+    auto track = strfixture::cometTrack("Halley", 5, 3.0, 0.05, -10.0, 0.5);
+    track[2].decDegrees = std::nan("");
+    writeFile(path("nan.str"), strfixture::strFile(track));
     const struct {
         const char* file;
         const char* message;
-    } cases[] = {{"bad.str", "offset 0: expected magic"}, {"empty.str", "the file holds no positions to chart"}};
+    } cases[] = {{"bad.str", "offset 0: expected magic"},
+                 {"empty.str", "the file holds no positions to chart"},
+                 {"nan.str", "nan.str: record 3 at offset 338: declination is not between -90 and +90 degrees"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Outcome r = run("cd '" + dir_.string() + "' && '" + STRCHART + "' " + c.file + " -o chart.svg");

@@ -2,7 +2,8 @@
 # and run the built programs.
 find_package(EXPAT REQUIRED)
 target_link_libraries(test_tools PRIVATE velorbis_strread velorbis_strdump velorbis_strchart EXPAT::EXPAT)
-add_dependencies(test_tools strdump strchart)
+# The chart tests run scripted velorbis runs for real position files.
+add_dependencies(test_tools strdump strchart velorbis)
 
 # Fuzzing target, built only on request with clang:
 #   CXX=clang++ CC=clang cmake -S . -B build-fuzz -DVELORBIS_FUZZ=ON && cmake --build build-fuzz --target fuzz_strtools

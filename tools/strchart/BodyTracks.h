@@ -21,4 +21,13 @@ struct BodyTrack {
 // Bodies in order of their first record; each keeps its records in file order.
 std::vector<BodyTrack> groupIntoBodies(const StrContents& contents);
 
+// Julian Day of 0h (dynamical time, as the runs compute) of the date in a
+// record's label; NaN when the label holds no date.
+double recordJulianDay(const StrRecord& record);
+
+// Where body is at Julian Day jd: interpolated along the great circle between
+// the two consecutive records whose dates enclose jd. Degrees, J2000.0. False
+// when jd lies outside the body's dates.
+bool positionOn(const StrContents& contents, const BodyTrack& body, double jd, double& raDegrees, double& decDegrees);
+
 }  // namespace strtools

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (!contents.records.empty() && unchartableRecord(contents).empty()) {
-        const auto svg = svgtree::parse(renderStarChart(contents, "fuzz.str"));
+        const auto svg = svgtree::parse(renderStarChart(contents, ChartRequest{.title = "fuzz.str"}, nullptr).svg);
         if (!svg.error.empty()) {
             std::fprintf(stderr, "SVG: %s\n", svg.error.c_str());
             std::abort();
