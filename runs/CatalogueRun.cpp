@@ -367,9 +367,18 @@ bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const J
         result.failedFile = outputName;
         return false;
     }
+    // A folder the run made is removed again if no file of it could be made.
+    struct MadeFolder {
+        std::string path;
+        bool made = false;
+        ~MadeFolder() {
+            std::error_code ignored;
+            if (made && std::filesystem::is_empty(path, ignored)) std::filesystem::remove(path, ignored);
+        }
+    } folder{request.splitFolder};
     if (split) {
         std::error_code ignored;
-        std::filesystem::create_directory(request.splitFolder, ignored);
+        folder.made = std::filesystem::create_directory(request.splitFolder, ignored);
     }
     std::set<std::string> used;
     std::vector<BodyOrbit> orbits;
