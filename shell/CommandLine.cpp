@@ -57,13 +57,6 @@ constexpr OptionDef MINOR_PLANET_OPTIONS[] = {
     {"--start", ValueKind::StartMonth, MINOR_START_YEAR, MINOR_START_MONTH},
     {"-o", ValueKind::FileName, MINOR_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
-    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
-    {"--select", ValueKind::Select, NO_FIELD},
-    {"--brighter", ValueKind::Brighter, NO_FIELD},
-    {"--limit", ValueKind::Limit, NO_FIELD},
-    {"--strict", ValueKind::Strict, NO_FIELD},
-    {"--split", ValueKind::Split, NO_FIELD},
-    {"--table", ValueKind::Table, NO_FIELD},
 };
 
 constexpr OptionDef COMET_OPTIONS[] = {
@@ -80,6 +73,10 @@ constexpr OptionDef COMET_OPTIONS[] = {
     {"--start", ValueKind::StartMonth, COMET_START_YEAR, COMET_START_MONTH},
     {"-o", ValueKind::FileName, COMET_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
+};
+
+// The catalogue run's, which minor and comet both take after their own.
+constexpr OptionDef CATALOGUE_OPTIONS[] = {
     {"--catalogue", ValueKind::Catalogue, NO_FIELD},
     {"--select", ValueKind::Select, NO_FIELD},
     {"--brighter", ValueKind::Brighter, NO_FIELD},
@@ -105,6 +102,15 @@ struct Options {
     const char* command;
     const OptionDef* begin;
     const OptionDef* end;
+    // Options the command takes besides its own (none for planets).
+    const OptionDef* moreBegin = nullptr;
+    const OptionDef* moreEnd = nullptr;
+
+    template <typename F>
+    void forEach(F f) const {
+        for (const OptionDef* o = begin; o != end; ++o) f(*o);
+        for (const OptionDef* o = moreBegin; o != moreEnd; ++o) f(*o);
+    }
 };
 
 // A value from the command line as a message shows it: quoted, escaped and
@@ -412,14 +418,13 @@ public:
                 inlineValue = arg.substr(equals + 1);
             }
             const OptionDef* option = nullptr;
-            for (const OptionDef* o = options.begin; o != options.end; ++o) {
-                if (name == o->name) option = o;
-            }
+            options.forEach([&](const OptionDef& o) {
+                if (name == o.name) option = &o;
+            });
             if (option == nullptr) {
                 std::string accepted;
-                for (const OptionDef* o = options.begin; o != options.end; ++o) {
-                    accepted += std::string(accepted.empty() ? "" : ", ") + o->name;
-                }
+                options.forEach(
+                    [&](const OptionDef& o) { accepted += std::string(accepted.empty() ? "" : ", ") + o.name; });
                 fail(std::string("velorbis ") + options.command + ": " +
                      (arg.substr(0, 1) == "-" ? "unknown option " : "unexpected argument ") + quoted(arg) +
                      "; accepted: " + accepted);
@@ -515,11 +520,15 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
             parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
         } else if (first == "minor") {
             command.kind = CommandKind::MinorPlanet;
-            parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);
+            parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS),
+                        std::begin(CATALOGUE_OPTIONS), std::end(CATALOGUE_OPTIONS)},
+                       argc, argv, 2);
             if (!parser.failed()) parser.checkCatalogue("minor");
         } else {
             command.kind = CommandKind::Comet;
-            parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS)}, argc, argv, 2);
+            parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS), std::begin(CATALOGUE_OPTIONS),
+                        std::end(CATALOGUE_OPTIONS)},
+                       argc, argv, 2);
             if (!parser.failed()) parser.checkCatalogue("comet");
         }
     } else {
