@@ -47,13 +47,41 @@ double solveParabolic(double t, double q) {
     return 2.0 * std::atan(s);
 }
 
-namespace {
+double nearParabolicReach(double q, double e) {
+    if (!(e > 1.0)) return INFINITY;
+    // The sum's terms shrink by u = g x^2 each (g = (e - 1)/(e + 1)), so it is
+    // complete within its 49 terms only where x^2 u^49 <= 1e-8, that is
+    // u^50 <= 1e-8 g. The reach is where u^50 = 1e-6 g instead: 5 % further
+    // out in x (and below the asymptote tan(v/2) = 1/sqrt(g), which u < 1
+    // keeps it under), from x to the time by the hyperbola's own equation.
+    const double g = (e - 1.0) / (e + 1.0);
+    const double u = std::pow(1e-6 * g, 1.0 / 50.0);
+    const double H = 2.0 * std::atanh(std::sqrt(u));
+    const double M = e * std::sinh(H) - H;
+    const double perAxis = (e - 1.0) / q;
+    return M / (GAUSS_K * perAxis * std::sqrt(perAxis)) / DAYS_PER_JULIAN_CENTURY;
+}
 
-// The near-parabolic series for x = tan(v/2); true when its last correction
-// fell within the tolerance, the sum behind that correction was complete
-// (not cut off at its 49-term limit) and x is a finite number. A sum cut off
-// at the limit can settle on a wrong x, by arcseconds for large e.
-bool nearParabolicSeries(double t, double q, double e, double& x) {
+bool nearParabolicSeries(double t, double q, double e, bool stopEarly, double& x) {
+    // Beyond the reach every complete sum lies so far inside the solution
+    // that its Newton step exceeds the tolerance, and every other sum is cut
+    // off: the series would end without converging whatever it did. Asked
+    // once, where a sum is or will likely be cut off: where the terms of the
+    // first shrink by less than half, which the parabola's tan(v/2) = s tells
+    // before it is solved for (s^3 + 3 s = W, Barker), or at the first sum cut
+    // off.
+    bool reachAsked = !stopEarly;
+    const auto beyondReach = [&] {
+        if (reachAsked) return false;
+        reachAsked = true;
+        return std::fabs(t) > nearParabolicReach(q, e);
+    };
+    const double ratio = (e - 1.0) / (e + 1.0);
+    if (ratio > 0.0) {
+        const double s2 = 0.5 / ratio;
+        const double W = BARKER_CONSTANT * t * DAYS_PER_JULIAN_CENTURY / (q * std::sqrt(q));
+        if (std::fabs(W) > std::sqrt(s2) * (s2 + 3.0) && beyondReach()) return false;
+    }
     x = std::tan(solveParabolic(t, q) / 2.0);
     const double gamma = (1.0 - e) / (1.0 + e);
     const double Q = (GAUSS_K / (2.0 * q)) * std::sqrt((1.0 + e) / q) * t * DAYS_PER_JULIAN_CENTURY;
@@ -75,6 +103,7 @@ bool nearParabolicSeries(double t, double q, double e, double& x) {
                 break;
             }
         }
+        if (!sumComplete && beyondReach()) return false;
         d = (z - x0) / (F - 1.0);
         x = x0 - d;
         if (std::fabs(d) <= 0.00001) {
@@ -84,11 +113,9 @@ bool nearParabolicSeries(double t, double q, double e, double& x) {
     return std::fabs(d) <= 0.00001 && sumComplete && std::isfinite(x);
 }
 
-}  // namespace
-
 double solveNearParabolic(double t, double q, double e) {
     double x = 0.0;
-    if (nearParabolicSeries(t, q, e, x)) {
+    if (nearParabolicSeries(t, q, e, true, x)) {
         return 2.0 * std::atan(x);
     }
     // The series diverges for e well away from 1 far from perihelion; there

@@ -37,6 +37,22 @@ double solveParabolic(double t, double q);
 // is still a position on the orbit.
 double solveNearParabolic(double t, double q, double e);
 
+// The near-parabolic series for x = tan(v/2) at t Julian centuries after
+// perihelion (q in AU), started from the parabola; true when its last
+// correction fell within the tolerance, the sum behind that correction was
+// complete (not cut off at its 49-term limit) and x is a finite number. A sum
+// cut off at the limit can settle on a wrong x, by arcseconds for large e.
+// With stopEarly, a series at a |t| beyond nearParabolicReach gives up as
+// soon as a sum is (or is about to be) cut off: it could not have converged
+// there, and gives false as the full series would. x is the series' answer
+// only when the result is true.
+bool nearParabolicSeries(double t, double q, double e, bool stopEarly, double& x);
+
+// For e > 1: the time from perihelion (Julian centuries, either side) beyond
+// which the near-parabolic series cannot converge on an orbit of perihelion
+// distance q (AU); infinity for e <= 1.
+double nearParabolicReach(double q, double e);
+
 // Hyperbolic anomaly H of e sinh H − H = M for e > 1 (M in radians, any
 // sign), by Newton's method from a start on the far side of the root.
 double solveHyperbolicAnomaly(double M, double e);

@@ -1,7 +1,10 @@
 // The runs headless, from the Enter on "Execute Calculation" to the closing
-// box: a planet run of all ten schedules on every third day (1200 rows) and a
-// minor planet run (60 rows), with the listing drawn into the screen model and
-// the STR file written to a temporary folder.
+// box: a planet run of all ten schedules on every third day of 1987 (1200
+// rows) and a minor planet run (60 rows), with the listing drawn into the
+// screen model and the STR file written to a temporary folder. Where the
+// Swiss Ephemeris library was found at build time, BM_PeerPlanetPositions
+// computes the same 1200 positions with it; sh bench/ratios.sh prints the
+// ratio of the two medians.
 //   build/bench/bench_runs --benchmark_min_time=2
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,10 @@
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
 #include "runs/RunActions.h"
+
+#ifdef VELORBIS_HAVE_PEER
+#include "peer_positions.h"
+#endif
 
 namespace {
 
@@ -55,14 +62,15 @@ const TheoryFiles THEORY(VELORBIS_SOURCE_DIR "/data/");
 void BM_PlanetRunAllSchedulesEveryThirdDay(benchmark::State& state) {
     BenchFolder folder;
     prepare();
-    resetJobSettings(1995, 1, 1);
+    resetJobSettings(1987, 1, 1);
     for (DaySchedule& schedule : planetJob.schedules) schedule = DaySchedule::EveryThirdDay;
     const int rows = planetRunRecordCount(planetJob.schedules);
     for (auto _ : state) {
         ScreenListing screen;
         showRunOutcomeBox(runPlanets(planetJob, THEORY, screen), 5);
     }
-    if (!std::filesystem::exists("plan1995.str")) state.SkipWithError("no file written");
+    std::error_code error;
+    if (std::filesystem::file_size("plan1987.str", error) != 86622) state.SkipWithError("no 1200-record file written");
     state.counters["rows"] = rows;
     state.counters["per_row"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -85,5 +93,26 @@ void BM_MinorPlanetRun(benchmark::State& state) {
         benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MinorPlanetRun)->Unit(benchmark::kMillisecond);
+
+#ifdef VELORBIS_HAVE_PEER
+// range(0): 0 body after body as the run takes them, 1 date after date.
+void BM_PeerPlanetPositions(benchmark::State& state) {
+    const int dateOrder = static_cast<int>(state.range(0));
+    double jd[PEER_DATES];
+    peerDates(jd);
+    static double positions[3 * PEER_BODIES * PEER_DATES];
+    for (auto _ : state) {
+        if (peerPositions(jd, dateOrder, positions) != 0) {
+            state.SkipWithError("the peer library reported an error");
+            break;
+        }
+        benchmark::DoNotOptimize(positions);
+    }
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(PEER_BODIES * PEER_DATES) * state.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    swe_close();
+}
+BENCHMARK(BM_PeerPlanetPositions)->ArgName("date_order")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

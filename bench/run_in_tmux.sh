@@ -1,8 +1,8 @@
 #!/bin/sh
-# Times the planet run of all ten schedules on every third day (1200 rows) in
-# a real terminal: velorbis in a tmux pane of 80 x 25, the time from the Enter
-# on "Execute Calculation" to the completed box on the pane, RUNS times in one
-# session. Compare with BM_PlanetRunAllSchedulesEveryThirdDay of bench_runs.
+# Times the planet run of all ten schedules on every third day of 1987 (1200
+# rows) in a real terminal: velorbis in a tmux pane of 80 x 25, the time from
+# the Enter on "Execute Calculation" to the completed box on the pane, RUNS
+# times in one session. Compare with BM_PlanetRunAllSchedulesEveryThirdDay of bench_runs.
 # Usage: sh bench/run_in_tmux.sh build/velorbis [RUNS]
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../tests/terminal/tmux_harness.sh"
@@ -13,25 +13,36 @@ RUNS=${2:-10}
 th_require_tmux
 TH_TIMEOUT=30
 vk_start "$VELORBIS" "$HERE/../data/"
-vk_planet_form 1995
+vk_planet_form 1987
 # Every schedule to "1st,4th,7th,10th....": Space steps from the defaults.
 for steps in 2 1 2 2 2 3 3 3 3 0; do
     i=0
     while [ $i -lt $steps ]; do th_send Space; i=$((i + 1)); done
     th_send Enter
 done
-th_send Enter   # the file name as it is: plan1995.str
+th_send Enter   # the file name as it is: plan1987.str
 th_wait_for "1st,4th,7th,10th...."
 
+# The clock: tmux_timing (built beside velorbis in bench/) sends the key and
+# reads the pane back over one tmux connection; without it, tmux commands
+# started from here, which cost a few milliseconds each and overstate the run.
+TIMER=$(dirname "$VELORBIS")/bench/tmux_timing
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+time_run() {
+    if [ -x "$TIMER" ]; then
+        "$TIMER" "$TH_SOCKET" th Enter "The calculations have been completed" "$TH_TIMEOUT" ||
+            th_fail "no completed box"
+    else
+        start=$(now_ms)
+        th_send Enter
+        until th_capture | grep -qF "The calculations have been completed"; do :; done
+        echo $(($(now_ms) - start))
+    fi
+}
 times=""
 run=1
 while [ $run -le "$RUNS" ]; do
-    start=$(now_ms)
-    th_send Enter
-    until th_capture | grep -qF "The calculations have been completed"; do :; done
-    end=$(now_ms)
-    times="$times $((end - start))"
+    times="$times $(time_run)"
     th_send Enter          # the box; the focus moves to "Previous Menu"
     th_wait_gone "The calculations have been completed"
     th_send BTab           # back to "Execute Calculation"
@@ -42,13 +53,13 @@ th_wait_for "The calculations have been completed"
 th_send Enter
 th_send Tab Enter
 vk_quit
-[ "$(wc -c < "$VK_OUT/plan1995.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
+[ "$(wc -c < "$VK_OUT/plan1987.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
 
-echo "$times" | tr ' ' '\n' | grep . | sort -n | awk -v runs="$RUNS" '
+echo "$times" | tr ' ' '\n' | grep . | sort -g | awk -v runs="$RUNS" '
     { t[NR] = $1; sum += $1 }
     END {
         median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
         printf "planet run, 1200 rows, real terminal (tmux 80x25): %d runs\n", NR
-        printf "  median %.1f ms per run, %.1f us per row; min %d ms, max %d ms, mean %.1f ms\n",
+        printf "  median %.1f ms per run, %.1f us per row; min %.1f ms, max %.1f ms, mean %.1f ms\n",
                median, median * 1000 / 1200, t[1], t[NR], sum / NR
     }'

@@ -228,6 +228,7 @@ private:
         setTerminalRestorer(emergencyRestoreTerminal);
         reset_prog_mode();
         forceRedraw_ = true;
+        drawnValid_ = false;
     }
 
     short pairFor(int foreground, int background) {
@@ -247,6 +248,7 @@ private:
 
     void drawNotice(int rows, int columns) {
         erase();
+        drawnValid_ = false;
         curs_set(0);
         const std::string first = "Please enlarge the terminal to 80 x 25";
         const std::string second = "(now " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
@@ -284,11 +286,22 @@ private:
             return;
         }
         shown_ = screenGeneration();
+        // Only the cells that differ from the ones drawn last go to ncurses:
+        // a listing row changes 80 of the 2000, and every cell handed over
+        // costs a style lookup and marks its line for comparison. After a
+        // resize, a resume or the size notice, everything is drawn afresh.
+        const bool all = force || !drawnValid_;
         for (int row = 1; row <= SCREEN_ROWS; ++row) {
             for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-                drawCell(row, column);
+                const ScreenCell cell = readCell(column, row);
+                ScreenCell& drawn = drawn_[row - 1][column - 1];
+                if (all || cell.character != drawn.character || cell.attribute != drawn.attribute) {
+                    drawCell(cell, row, column);
+                    drawn = cell;
+                }
             }
         }
+        drawnValid_ = true;
         const ScreenPosition cursor = cursorScreenPosition();
         if (cursorShape() == CursorShape::Hidden) {
             curs_set(0);
@@ -303,8 +316,7 @@ private:
         refresh();
     }
 
-    void drawCell(int row, int column) {
-        const ScreenCell cell = readCell(column, row);
+    void drawCell(ScreenCell cell, int row, int column) {
         const CellStyle style = styleForAttribute(cell.attribute, colours_);
         attr_t attributes = A_NORMAL;
         if (style.bold) {
@@ -368,6 +380,7 @@ private:
         // ncurses has resized its own picture; the model is untouched, so
         // just draw it again on a clean screen.
         erase();
+        drawnValid_ = false;
         refresh();
         forceRedraw_ = true;
         tooSmall_ = false;
@@ -379,6 +392,10 @@ private:
     int colours_ = 0;
     std::map<std::pair<int, int>, short> pairs_;
     std::uint64_t shown_ = 0;
+    // The model's cells as last handed to ncurses; meaningful while
+    // drawnValid_ (ncurses' picture has not been cleared since).
+    ScreenCell drawn_[SCREEN_ROWS][SCREEN_COLUMNS]{};
+    bool drawnValid_ = false;
     bool forceRedraw_ = true;
     bool tooSmall_ = false;
     int noticeRows_ = 0;

@@ -165,4 +165,21 @@ protected:
     TheoryProblem problem_;
 };
 
+// Every record of the program's own data files, loaded once for a suite.
+class ProgramTheory : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        DataFiles files;
+        PlanetTheoryLoad loaded = loadPlanetTheory(files, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        ASSERT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
+        data_ = new PlanetTheory(loaded.theory);
+    }
+    static void TearDownTestSuite() {
+        delete data_;
+        data_ = nullptr;
+    }
+    static const PlanetTheory& theory() { return *data_; }
+    static inline PlanetTheory* data_ = nullptr;
+};
+
 }  // namespace theory_fixture

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "astro/Calendar.h"
@@ -228,6 +230,48 @@ TEST(SolveNearParabolic, ConvergedSeriesAgreesWithTheHyperbolicEquation) {
     // e = 3 near perihelion: the series converges and keeps its own answer.
     const double v = solveNearParabolic(days(30.0), 1.0, 3.0);
     EXPECT_NEAR(v, solveHyperbolicKepler(hyperbolicMeanAnomaly(30.0, 1.0, 3.0), 3.0), 1e-7);
+}
+
+TEST(NearParabolicReach, SeriesGivesUpEarlyOnlyWhereItCouldNotConverge) {
+    // Across the switch, from well inside the reach to far beyond it, on both
+    // sides of perihelion: the series that stops early must end as the full
+    // series ends, with the same x to the last bit where that converged, and
+    // solveNearParabolic must return that series' answer there.
+    int converged = 0;
+    int stoppedEarly = 0;
+    for (double q : {0.1, 1.0, 5.0}) {
+        for (double e : {1.0001, 1.003, 1.05, 1.2, 1.5, 2.0, 3.0, 10.0, 100.0}) {
+            const double reach = nearParabolicReach(q, e);
+            ASSERT_TRUE(std::isfinite(reach) && reach > 0.0) << q << " " << e;
+            for (double f = 0.3; f < 3.0; f *= 1.004) {
+                for (double sign : {1.0, -1.0}) {
+                    const double t = sign * f * reach;
+                    double full = 0.0, early = 0.0;
+                    const bool fullConverged = nearParabolicSeries(t, q, e, false, full);
+                    const bool earlyConverged = nearParabolicSeries(t, q, e, true, early);
+                    ASSERT_EQ(fullConverged, earlyConverged) << q << " " << e << " " << t;
+                    if (fullConverged) {
+                        ++converged;
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(early), std::bit_cast<std::uint64_t>(full));
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(solveNearParabolic(t, q, e)),
+                                  std::bit_cast<std::uint64_t>(2.0 * std::atan(full)));
+                    } else if (f > 1.0) {
+                        ++stoppedEarly;
+                    }
+                }
+            }
+        }
+    }
+    // Both sides of the switch were seen.
+    EXPECT_GT(converged, 1000);
+    EXPECT_GT(stoppedEarly, 1000);
+}
+
+TEST(NearParabolicReach, NoneForTheEllipseAndTheParabola) {
+    EXPECT_EQ(nearParabolicReach(1.0, 1.0), INFINITY);
+    EXPECT_EQ(nearParabolicReach(1.0, 0.99), INFINITY);
+    // The far-out comet of the benchmarks lies beyond it.
+    EXPECT_LT(nearParabolicReach(1.0, 3.0), days(1000.0));
 }
 
 TEST(SolveHyperbolicAnomaly, RootsOverAWideRange) {

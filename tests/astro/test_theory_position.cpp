@@ -159,25 +159,10 @@ TEST_F(TheoryPositionTest, FarArgumentsAndCorruptTermsFollowTheStandardCosine) {
 }
 
 // The data files of the program itself.
-class TheoryDataTest : public ::testing::Test {
+class TheoryDataTest : public ProgramTheory {
 protected:
-    static void SetUpTestSuite() {
-        DataFiles files;
-        PlanetTheoryLoad loaded = loadPlanetTheory(files, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-        ASSERT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
-        data_ = new PlanetTheory(loaded.theory);
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-    static const PlanetTheory& theory() { return *data_; }
-    static PlanetTheory* data_;
-
     static double at(int year, int month, double day) { return julianCenturies(julianDay({static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), day})); }
 };
-
-PlanetTheory* TheoryDataTest::data_ = nullptr;
 
 TEST_F(TheoryDataTest, VenusAgreesWithTheFullSeries) {
     // Meeus, Astronomical Algorithms, example 32.a, 1992 December 20.0 TD:

@@ -1,6 +1,8 @@
 # The default planet run in a real terminal (tmux, 80 x 25): from the title
 # screen through the main menu and the planet form to the completed box, out
-# through "Quit program", and then the file it wrote.
+# through "Quit program", and then the file it wrote. The listing with its
+# box, and the form after the box, drawn cell by cell as they changed, must
+# be what a full redraw of the screen model shows.
 # Usage: sh planet_run_terminal_test.sh /path/to/velorbis /path/to/source
 . "$(dirname "$0")/../terminal/tmux_harness.sh"
 . "$(dirname "$0")/../terminal/velorbis_keys.sh"
@@ -20,8 +22,10 @@ th_expect_row 5 "The calculations have been completed and the file"
 th_expect_row 6 "saved to disc.  Press any key to continue"
 # The last rows of the listing are the Moon's of December.
 th_expect_row 23 "  28 Dec 1995              "
+th_expect_redraw_same "The calculations have been completed and the file"
 th_send Enter
 th_wait_for "Execute Calculation"
+th_expect_redraw_same "Execute Calculation"
 th_send Enter
 vk_quit
 th_expect_tty_restored

@@ -22,6 +22,10 @@
 #                                    in TH_STATUS and must equal STATUS if given
 #   th_expect_tty_restored           tty modes after the command equal those before
 #   th_capture                       the pane's text on stdout
+#   th_expect_redraw_same "text"     the pane as drawn (colours included) must
+#                                    equal the pane after a shrink to the size
+#                                    notice and back, which redraws all from the
+#                                    screen model; "text" shows when it is back
 #   th_fail "why"                    print the pane, exit 1
 #
 # Waits give up after TH_TIMEOUT seconds (default 10). Text checks are fixed
@@ -76,6 +80,20 @@ th_start() {
 
 th_capture() {
     th_tmux capture-pane -p -t th
+}
+
+th_expect_redraw_same() {
+    th_drawn=$(th_tmux capture-pane -p -e -t th)
+    th_resize 60 20
+    th_wait_for "Please enlarge the terminal"
+    th_resize 80 25
+    th_wait_gone "Please enlarge the terminal"
+    th_wait_for "$1"
+    th_redrawn=$(th_tmux capture-pane -p -e -t th)
+    [ "$th_drawn" = "$th_redrawn" ] || {
+        printf 'as drawn:\n%s\nredrawn from the model:\n%s\n' "$th_drawn" "$th_redrawn"
+        th_fail "the pane as drawn differs from the model"
+    }
 }
 
 th_row() {

@@ -1,0 +1,77 @@
+#!/bin/sh
+# The goals of the benchmarks as ratios of medians, each pair measured in one
+# run of one benchmark binary (5 repetitions, interleaved at random so a
+# drift in the machine's speed falls on both sides alike): the planet run
+# against the Swiss Ephemeris computing the same positions, the series' cost
+# per term against the bound of its cosine kernel, the minor-body and
+# hyperbolic-orbit figures. With "all" it also runs peer_process.sh (whole processes) and
+# run_in_tmux.sh (real terminal against the headless run, in the same
+# minute).
+# Usage: sh bench/ratios.sh build [all]
+HERE=$(cd "$(dirname "$0")" && pwd)
+BUILD=$(cd "${1:-build}" && pwd)
+REPS="--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true"
+OUT=$(mktemp "${TMPDIR:-/tmp}/velorbis-ratios-XXXXXX")
+trap 'rm -f "$OUT"' EXIT INT TERM
+
+# name, median real time in ns and per_term (ns) of every benchmark of one
+# binary, from Google Benchmark's JSON output.
+medians() {
+    "$BUILD/bench/$1" $REPS --benchmark_filter="$2" --benchmark_out="$OUT" --benchmark_out_format=json >/dev/null 2>&1 ||
+        { echo "$1 failed" >&2; return 1; }
+    awk -F': ' '
+        /"name":/ { gsub(/[",]/, "", $2); name = $2; median = 0; perTerm = "" }
+        /"aggregate_name": "median"/ { median = 1 }
+        /"real_time":/ { gsub(/,/, "", $2); time = $2 }
+        /"time_unit":/ { gsub(/[",]/, "", $2); unit = $2 }
+        /"per_term":/ { gsub(/,/, "", $2); perTerm = $2 * 1e9 }
+        /^ *}/ { if (median) { f = unit == "ms" ? 1e6 : unit == "us" ? 1e3 : 1; sub(/_median$/, "", name); print name, time * f, perTerm }; median = 0 }
+    ' "$OUT"
+}
+
+line() { printf "  %-58s %8.2f %s\n" "$1" "$2" "$3"; }
+
+echo "== bench_runs (medians of 5; real time)"
+medians bench_runs . > "$OUT.runs" || exit 1
+awk '
+    { t[$1] = $2 }
+    END {
+        run = t["BM_PlanetRunAllSchedulesEveryThirdDay"]
+        printf "  planet run, 1200 rows, headless, one thread          %8.2f ms\n", run / 1e6
+        printf "  minor planet run, 60 rows                            %8.3f ms  (goal <= 0.545 ms)\n", t["BM_MinorPlanetRun"] / 1e6
+        peer = t["BM_PeerPlanetPositions/date_order:0"]; fast = t["BM_PeerPlanetPositions/date_order:1"]
+        if (peer == "") { print "  (no peer: libswe-dev was not found at build time)"; exit }
+        printf "  peer, the same 1200 positions, body after body       %8.2f ms\n", peer / 1e6
+        printf "  peer, date after date (its fastest order)            %8.2f ms\n", fast / 1e6
+        printf "  ratio run / peer (body order)                        %8.2f    (goal <= 0.75)\n", run / peer
+        printf "  ratio run / peer (date order)                        %8.2f    (goal <= 0.75)\n", run / fast
+    }' "$OUT.runs"
+rm -f "$OUT.runs"
+
+echo "== bench_theory (medians of 5; ns per term)"
+medians bench_theory 'series/|vector' > "$OUT.theory" || exit 1
+awk '
+    { split($1, part, "/"); kind = part[1] "/" part[2]; record = part[3]; cost[kind, record] = $3; time[kind, record] = $2 }
+    END {
+        printf "  record  theoryPosition  bound  ratio   dates  ratio\n"
+        for (r = 0; r <= 8; r++) {
+            v = cost["theoryPosition/vector", r]; b = cost["series/bound", r]; d = cost["series/dates", r]
+            printf "  %6d  %14.3f %6.3f %6.2f  %6.3f %6.2f\n", r, v, b, v / b, d, d / b
+            tv += time["theoryPosition/vector", r]; tb += time["series/bound", r]
+        }
+        printf "  theoryPosition against the bound, all records: %.2f (goal <= 1.3)\n", tv / tb
+    }' "$OUT.theory"
+rm -f "$OUT.theory"
+
+echo "== bench_orbits (medians of 5)"
+medians bench_orbits . | awk '{ printf "  %-28s %8.0f ns%s\n", $1, $2, $1 == "BM_HyperbolicFarOut" ? "  (goal <= 1000 ns)" : "" }'
+
+if [ "$2" = all ]; then
+    echo "== whole process"
+    sh "$HERE/peer_process.sh" "$BUILD"
+    echo "== real terminal against headless"
+    headless=$(medians bench_runs PlanetRunAll | awk '{ printf "%.1f", $2 / 1e6 }')
+    terminal=$(sh "$HERE/run_in_tmux.sh" "$BUILD/velorbis" 10 | awk '/median/ { print $2 }')
+    awk -v h="$headless" -v t="$terminal" 'BEGIN {
+        printf "  planet run headless %.1f ms, in tmux %.1f ms: ratio %.2f (goal <= 1.2)\n", h, t, t / h }'
+fi

@@ -1,0 +1,150 @@
+// Times one keypress in a tmux pane to the moment the pane shows a text,
+// through a single tmux control-mode client: the key goes out and the pane is
+// read back over one open connection, so no tmux process is started while the
+// clock runs (a tmux command started from a shell costs milliseconds, more
+// than the rendering being measured). Prints the milliseconds on stdout.
+//   tmux_timing SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
+// SOCKET_NAME is tmux's -L name, TARGET the pane (as for send-keys -t), KEY a
+// tmux key name. Exit status 1 when the text did not show within the timeout
+// (default 30 s), 2 on bad arguments or when tmux could not be started.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class ControlClient {
+public:
+    bool start(const char* socketName, const char* target) {
+        int toTmux[2];
+        int fromTmux[2];
+        if (pipe(toTmux) != 0 || pipe(fromTmux) != 0) return false;
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            dup2(toTmux[0], STDIN_FILENO);
+            dup2(fromTmux[1], STDOUT_FILENO);
+            close(toTmux[1]);
+            close(fromTmux[0]);
+            execlp("tmux", "tmux", "-L", socketName, "-f", "/dev/null", "-C", "attach", "-t", target,
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toTmux[0]);
+        close(fromTmux[1]);
+        in_ = toTmux[1];
+        out_ = fromTmux[0];
+        // The attach answers with a reply block of its own, before any of
+        // ours: read up to the reply that names itself, and every later reply
+        // belongs to the command sent last. A command that comes before the
+        // attach is complete fails ("no current client"): ask again.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!send("display-message -p tmux_timing_ready")) return false;
+            std::string reply;
+            while (nextReply(reply))
+                if (reply.find("tmux_timing_ready") != std::string::npos) return true;
+            if (lastWasError_) continue;
+            return false;
+        }
+        return false;
+    }
+
+    ~ControlClient() {
+        if (in_ >= 0) close(in_);
+        if (out_ >= 0) close(out_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Sends one command and collects its reply; false on an error or when
+    // tmux went away.
+    bool command(const std::string& text, std::string& reply) { return send(text) && nextReply(reply); }
+
+private:
+    bool send(const std::string& text) {
+        const std::string line = text + "\n";
+        return write(in_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+
+    // The lines between the next %begin and its %end (notifications outside
+    // the blocks are skipped); false on %error or end of output.
+    bool nextReply(std::string& reply) {
+        reply.clear();
+        lastWasError_ = false;
+        bool inside = false;
+        for (;;) {
+            std::string l;
+            if (!readLine(l)) return false;
+            if (!inside) {
+                inside = l.rfind("%begin", 0) == 0;
+                continue;
+            }
+            if (l.rfind("%end", 0) == 0) return true;
+            if (l.rfind("%error", 0) == 0) {
+                lastWasError_ = true;
+                return false;
+            }
+            reply += l;
+            reply += '\n';
+        }
+    }
+
+    bool readLine(std::string& line) {
+        for (;;) {
+            const std::size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return true;
+            }
+            char chunk[65536];
+            const ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0) return false;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+    bool lastWasError_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const std::string target = argv[2];
+    const std::string key = argv[3];
+    const std::string text = argv[4];
+    const double timeout = argc > 5 ? std::atof(argv[5]) : 30.0;
+    ControlClient tmux;
+    if (!tmux.start(argv[1], argv[2])) {
+        std::fprintf(stderr, "tmux_timing: no control client on %s\n", argv[1]);
+        return 2;
+    }
+    std::string reply;
+    const auto start = std::chrono::steady_clock::now();
+    if (!tmux.command("send-keys -t " + target + " " + key, reply)) return 2;
+    for (;;) {
+        if (!tmux.command("capture-pane -p -t " + target, reply)) return 2;
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::duration<double, std::milli> elapsed = now - start;
+        if (reply.find(text) != std::string::npos) {
+            std::printf("%.2f\n", elapsed.count());
+            return 0;
+        }
+        if (elapsed.count() > timeout * 1000.0) return 1;
+    }
+}
