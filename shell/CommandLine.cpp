@@ -1,8 +1,8 @@
 #include "shell/CommandLine.h"
 
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -327,7 +327,7 @@ public:
             case ValueKind::Limit:
             case ValueKind::Strict:
             case ValueKind::Split:
-            case ValueKind::Table: catalogueValue(prefix, option.kind, value); break;
+            case ValueKind::Table: catalogueValue(prefix, option, value); break;
         }
         if (option.kind == ValueKind::Real || option.kind == ValueKind::Date || option.kind == ValueKind::Name ||
             option.kind == ValueKind::Mpc) {
@@ -337,11 +337,9 @@ public:
 
     // A catalogue option's value, into the request; the request is checked
     // whole once the line is read.
-    void catalogueValue(const std::string& prefix, ValueKind kind, std::string_view value) {
-        if (firstCatalogueOption_.empty() && kind != ValueKind::Catalogue) {
-            for (const auto& [k, name] : CATALOGUE_OPTION_NAMES)
-                if (k == kind) firstCatalogueOption_ = name;
-        }
+    void catalogueValue(const std::string& prefix, const OptionDef& option, std::string_view value) {
+        const ValueKind kind = option.kind;
+        if (firstCatalogueOption_.empty() && kind != ValueKind::Catalogue) firstCatalogueOption_ = option.name;
         CatalogueRequest& request = catalogue_;
         switch (kind) {
             case ValueKind::Catalogue:
@@ -383,6 +381,7 @@ public:
                 request.limit = parse.limit;
                 break;
             }
+            case ValueKind::Strict: request.strict = true; break;
             default: break;
         }
     }
@@ -435,12 +434,8 @@ public:
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " takes no value");
                     return;
                 }
-                if (option->kind == ValueKind::Strict) {
-                    catalogueValue({}, ValueKind::Strict, {});
-                    catalogue_.strict = true;
-                } else {
-                    result_.command.quiet = true;
-                }
+                if (option->kind == ValueKind::Strict) catalogueValue({}, *option, {});
+                else result_.command.quiet = true;
                 continue;
             }
             if (option->kind == ValueKind::FileName) outputNamed_ = true;
@@ -456,11 +451,6 @@ public:
     }
 
 private:
-    static constexpr std::pair<ValueKind, const char*> CATALOGUE_OPTION_NAMES[] = {
-        {ValueKind::Select, "--select"}, {ValueKind::Brighter, "--brighter"}, {ValueKind::Limit, "--limit"},
-        {ValueKind::Strict, "--strict"}, {ValueKind::Split, "--split"},       {ValueKind::Table, "--table"},
-    };
-
     CommandLineParse& result_;
     std::vector<std::pair<std::int16_t, std::string>> fileNames_;
     CatalogueRequest catalogue_;
