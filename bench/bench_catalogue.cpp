@@ -146,7 +146,8 @@ void BM_SearchBrighter12(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         long bodies = 0;
-        readCatalogueFile(request.path, MpcLineKind::MinorPlanet, false, [&](const CatalogueBody&) { return ++bodies > 0; });
+        readCatalogueFile(request.path, MpcLineKind::MinorPlanet, false,
+                          [&](const CatalogueBody&) { return ++bodies > 0; });
         benchmark::DoNotOptimize(bodies);
         readSeconds += secondsSince(start);
         start = std::chrono::steady_clock::now();

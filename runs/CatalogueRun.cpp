@@ -326,7 +326,8 @@ CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit&
 std::string uniqueName(std::set<std::string>& used, const std::string& folder, const std::string& designation) {
     const std::string base = splitFileName(designation);
     std::string name = base;
-    for (int k = 2; !used.insert(name).second; ++k) name = base.substr(0, base.size() - 4) + "-" + std::to_string(k) + ".str";
+    const std::string stem = base.substr(0, base.size() - 4);  // without ".str"
+    for (int k = 2; !used.insert(name).second; ++k) name = stem + "-" + std::to_string(k) + ".str";
     return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
 }
 
@@ -497,7 +498,8 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         request.path, kind, request.strict,
         [&](const CatalogueBody& body) {
             if (!request.select.empty()) {
-                const int id = selectingCatalogueId(request.select, identifyCatalogueLine(body.line, kind), minorPlanet);
+                const CatalogueIdentity identity = identifyCatalogueLine(body.line, kind);
+                const int id = selectingCatalogueId(request.select, identity, minorPlanet);
                 if (id < 0) return true;
                 matched[static_cast<std::size_t>(id)] = true;
             }

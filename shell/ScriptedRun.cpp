@@ -127,7 +127,9 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
             return 1;
         case CatalogueRunOutcome::NothingChosen:
             std::fprintf(stderr, "velorbis %s: nothing to calculate: of the %s of %s none was chosen%s\n", name,
-                         countOf(result.read.bodies, comet ? "comet" : "minor planet", comet ? "comets" : "minor planets").c_str(),
+                         countOf(result.read.bodies, comet ? "comet" : "minor planet",
+                                 comet ? "comets" : "minor planets")
+                             .c_str(),
                          file.c_str(), request.brighter ? " (none is bright enough)" : "");
             return 2;
         case CatalogueRunOutcome::TooMany:
@@ -156,7 +158,8 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
     const long bodies = static_cast<long>(result.bodies.size());
     if (result.stale > 0) {
         out << thousandsText(result.stale) << " of " << countOf(bodies, "body", "bodies")
-            << (result.stale == 1 ? " has" : " have") << " stale elements: their positions may be off by arcminutes or more\n";
+            << (result.stale == 1 ? " has" : " have")
+            << " stale elements: their positions may be off by arcminutes or more\n";
     }
     out << thousandsText(result.records) << " positions of " << countOf(bodies, "body", "bodies") << " saved to ";
     if (request.splitFolder.empty()) out << outputName;

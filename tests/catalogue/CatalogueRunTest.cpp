@@ -267,7 +267,8 @@ TEST(CatalogueRun, SplitNamesFollowTheDesignationAndNeverCollide) {
     CatalogueRequest request;
     request.path = written(folder, "twice.txt", ceres + '\n' + ceres + '\n');
     request.splitFolder = folder.prefix() + "out";
-    const CatalogueRunResult result = runCatalogue(request, MpcLineKind::MinorPlanet, startingIn(2025, 1), nullptr, THEORY);
+    const CatalogueRunResult result =
+        runCatalogue(request, MpcLineKind::MinorPlanet, startingIn(2025, 1), nullptr, THEORY);
     ASSERT_EQ(result.outcome, CatalogueRunOutcome::Completed);
     EXPECT_EQ(folderEntries(request.splitFolder), (std::vector<std::string>{"1-2.str", "1.str"}));
     EXPECT_EQ(fileBytes(request.splitFolder + "/1.str"), fileBytes(request.splitFolder + "/1-2.str"));

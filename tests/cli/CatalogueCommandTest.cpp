@@ -263,16 +263,17 @@ TEST_F(CliTest, CatalogueTableAgreesWithTheRecordsOfTheRun) {
                       std::to_string(year));
         // The elongation from the Sun of that date.
         RectCoord sun{};
-        sunRectJ2000(earth, julianCenturies(julianDay({static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
-                                                       static_cast<double>(day)})),
-                     sun);
+        const CalendarDate date{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                                static_cast<double>(day)};
+        sunRectJ2000(earth, julianCenturies(julianDay(date)), sun);
         const double ra = best.rightAscension / 60 / HOURS_PER_RADIAN, dec = best.declination / 60 * DEGREE_TO_RAD;
         const double cosine = (sun.x * std::cos(dec) * std::cos(ra) + sun.y * std::cos(dec) * std::sin(ra) +
                                sun.z * std::sin(dec)) / std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z);
         EXPECT_NEAR(std::stod(row[9]), std::acos(cosine) * DEGREES_PER_RADIAN, 0.051) << row[1];
         // The epoch, its age at the run's middle, and the warning past a year.
         const CalendarDate epoch{static_cast<std::int16_t>(std::stoi(row[2].substr(0, 4))),
-                                 static_cast<std::int16_t>(std::stoi(row[2].substr(5, 2))), std::stod(row[2].substr(8))};
+                                 static_cast<std::int16_t>(std::stoi(row[2].substr(5, 2))),
+                                 std::stod(row[2].substr(8))};
         const double age = middle - julianDay(epoch);
         EXPECT_NEAR(std::stod(row[3]), age, 0.051) << row[1];
         EXPECT_EQ(!row[10].empty(), std::fabs(age) > 365.25) << row[1];
