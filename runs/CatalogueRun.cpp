@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -148,7 +149,7 @@ public:
         if (batch_.size() >= CANDIDATE_BATCH) flush();
     }
 
-    // Every candidate that passed (within what was kept), and how many did.
+    // Waits for the last body; the candidates that passed and were kept.
     std::vector<Candidate> finish() {
         flush();
         {
@@ -337,7 +338,6 @@ public:
     ~RunWriter() { discardStrFile(out_); }
 
     bool open(const std::string& name, long bodies) {
-        name_ = name;
         return writeStrHeader(out_, name.c_str(),
                               kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
                               static_cast<std::int16_t>(bodies * static_cast<long>(POSITIONS)), theory_.folder());
@@ -349,13 +349,11 @@ public:
         return true;
     }
     bool close() { return writeStrClosing(out_); }
-    const std::string& name() const { return name_; }
 
 private:
     MpcLineKind kind_;
     const TheoryFiles& theory_;
     StrOutput out_;
-    std::string name_;
 };
 
 // Computes the chosen bodies and writes their records; fills the rows.
@@ -394,7 +392,12 @@ bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const J
             if (read[i]) computePositions(orbits[i], sky, positions[i]);
         });
         for (std::size_t i = 0; i < count; ++i) {
-            if (!read[i]) continue;
+            // The reader took the line with the same checks, so this cannot
+            // happen; if it did, the header's count would be wrong.
+            if (!read[i]) {
+                result.failedFile = split ? request.splitFolder : outputName;
+                return false;
+            }
             CatalogueBodyRow row = rowOf(chosen[first + i], kind, orbits[i], positions[i], sky);
             if (split) {
                 RunWriter own(kind, theory);
