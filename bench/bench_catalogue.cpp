@@ -4,6 +4,10 @@
 // reading its lines: the cost of parsing and checking every orbit beside the
 // cost of the bytes themselves. Counters: the file's size and the process's
 // peak resident memory, which stays far below the file's size.
+// BM_SearchBrighter12 is the whole catalogue run of
+// "velorbis minor --catalogue FILE --brighter 12": reading, choosing,
+// computing and writing the position file; each repetition also times a mere
+// read and parse of the same file just before it, and reports the ratio.
 //   build/bench/bench_catalogue
 //   VELORBIS_BENCH_ORBITS=200000 build/bench/bench_catalogue   (a smaller file)
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +25,8 @@
 #include <string>
 
 #include "jobs/CatalogueFile.h"
+#include "jobs/SettingSchema.h"
+#include "runs/CatalogueRun.h"
 #include "tools/mpcgen/SyntheticCatalogue.h"
 
 namespace {
@@ -121,6 +128,43 @@ void BM_ReadAndParseCatalogue(benchmark::State& state) {
     report(state, path, read.lines);
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SearchBrighter12(benchmark::State& state) {
+    const bool gzip = state.range(0) != 0;
+    if (!files().ready()) return state.SkipWithError("the synthetic catalogue could not be written");
+    CatalogueRequest request;
+    request.path = files().path(gzip);
+    request.brighter = 12;
+    const JobSettings jobs = defaultJobSettings(2025, 3, 1);
+    const TheoryFiles theory(VELORBIS_SOURCE_DIR "/data/");
+    const std::string output = files().path(false) + ".str";
+    double readSeconds = 0, searchSeconds = 0;
+    CatalogueRunResult result;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        long bodies = 0;
+        readCatalogueFile(request.path, MpcLineKind::MinorPlanet, false,
+                          [&](const CatalogueBody&) { return ++bodies > 0; });
+        benchmark::DoNotOptimize(bodies);
+        readSeconds += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        result = runCatalogue(request, MpcLineKind::MinorPlanet, jobs, output.c_str(), theory);
+        const double search = secondsSince(start);
+        searchSeconds += search;
+        state.SetIterationTime(search);
+    }
+    if (result.outcome != CatalogueRunOutcome::Completed) return state.SkipWithError("the run did not complete");
+    state.counters["bodies_chosen"] = static_cast<double>(result.bodies.size());
+    state.counters["read_parse_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
+    state.counters["search_over_read"] = searchSeconds / readSeconds;
+    report(state, request.path, result.read.lines);
+}
+
+BENCHMARK(BM_SearchBrighter12)->ArgName("gzip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadLinesOnly)->ArgName("gzip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadAndParseCatalogue)->ArgName("gzip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()

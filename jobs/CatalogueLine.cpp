@@ -37,3 +37,20 @@ CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted) {
     }
     return result;
 }
+
+std::optional<MpcDate> cometElementsEpoch(std::string_view line) {
+    constexpr std::size_t FIRST = 81, WIDTH = 8;  // columns 82-89
+    if (line.size() < FIRST + WIDTH) return std::nullopt;
+    int digits[WIDTH];
+    for (std::size_t i = 0; i < WIDTH; ++i) {
+        const char c = line[FIRST + i];
+        if (c < '0' || c > '9') return std::nullopt;
+        digits[i] = c - '0';
+    }
+    MpcDate date{};
+    date.year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    date.month = digits[4] * 10 + digits[5];
+    date.day = digits[6] * 10 + digits[7];
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return std::nullopt;
+    return date;
+}

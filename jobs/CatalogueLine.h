@@ -6,6 +6,7 @@
 // that a pasted line (--mpc) of it gives.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,3 +33,7 @@ struct CatalogueLine {
 // wanted: MpcLineKind::MinorPlanet or MpcLineKind::Comet. A trailing CR or LF
 // is ignored, as the parsers ignore it.
 CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted);
+
+// The epoch of a comet line's elements, columns 82-89 as YYYYMMDD (0h TT);
+// none when the columns hold no such date (older lists leave them blank).
+std::optional<MpcDate> cometElementsEpoch(std::string_view line);

@@ -88,14 +88,22 @@ RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& 
     const double T = centuriesOf(date);
     RectCoord sun{};
     sunRectJ2000(earth, T, sun);
+    return minorBodyRowPositionFromSun(T, sun, elements, frame, comet);
+}
+
+RowPosition minorBodyRowPositionFromSun(double T, const RectCoord& sun, const OrbitElements& elements,
+                                        const OrbitFrame& frame, bool comet) {
     RectCoord body{};
     positionFromElements(T, elements, frame, body);
-    SphericalCoord geo{};
-    geocentricFromRect(body, sun, geo);
+    // Only the distance of the geometric position is used: it is taken as
+    // geocentricFromRect takes it, without the two angles it would add.
+    const double xi = body.x + sun.x, eta = body.y + sun.y, zeta = body.z + sun.z;
+    const double delta = std::sqrt(xi * xi + eta * eta + zeta * zeta);
 
     // One light-time step; the Sun stays where it was at T.
-    const double lightTimeT = T - geo.radius * LIGHT_TIME_PER_AU;
+    const double lightTimeT = T - delta * LIGHT_TIME_PER_AU;
     positionFromElements(lightTimeT, elements, frame, body);
+    SphericalCoord geo{};
     geocentricFromRect(body, sun, geo);
 
     const double r = length(body);
@@ -109,24 +117,46 @@ RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& 
     return RowPosition{geo.longitude, geo.latitude, magnitude};
 }
 
+MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth) {
+    MinorBodyDates dates{};
+    CalendarDate date{startYear, startMonth, 1.0};
+    std::size_t k = 0;
+    for (int month = 0; month < MONTHS; ++month) {
+        if (month > 0) advanceMonth(date.year, date.month);
+        for (int day : DAYS) {
+            date.day = day;
+            dates[k++] = date;
+        }
+    }
+    return dates;
+}
+
+double minorBodyCenturies(const CalendarDate& date) { return centuriesOf(date); }
+
+std::string minorBodyDateText(const CalendarDate& date) {
+    return minorBodyDateText(static_cast<int>(date.day), monthNames[date.month], date.year);
+}
+
+PositionRecord minorBodyRecord(const char* name, const CalendarDate& date, const RowPosition& position) {
+    return makePositionRecord(name, minorBodyDateText(date), position.magnitude, position.rightAscension,
+                              position.declination, MINOR_BODY_OBJECT_CODE);
+}
+
 namespace {
 
 void computeMinorBodyRow(MinorBodyRunState& run) {
     const RowPosition position = minorBodyRowPosition(run.earth, run.date, run.elements, run.frame, run.comet);
-    const std::string date = minorBodyDateText(static_cast<int>(run.date.day), monthNames[run.date.month], run.date.year);
+    const std::string date = minorBodyDateText(run.date);
     listingPrintf(run.sink, "  %s              ", date.c_str());
     run.sink.write(rightAscensionText(position.rightAscension, 6));
     run.sink.write("      ");
     run.sink.write(declinationText(position.declination, 5));
     listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
-    if (!writeStrRecord(run.output, makePositionRecord(run.name, date, position.magnitude, position.rightAscension,
-                                                       position.declination, MINOR_BODY_OBJECT_CODE)))
-        run.end.writeFailed = true;
+    if (!writeStrRecord(run.output, minorBodyRecord(run.name, run.date, position))) run.end.writeFailed = true;
 }
 
 // The table, until its last row or Esc.
 void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
-    run.date = CalendarDate{run.startYear, run.startMonth, 1.0};
     prepareOrbitFrame(run.elements, J2000_OBLIQUITY, run.frame);
     TheoryRecordLoad loaded = files.loadRecord(0);
     // Without the Earth of record 0 every position would be wrong.
@@ -137,18 +167,15 @@ void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
     }
     run.earth = PlanetTheory({loaded.record});
     run.sink.write(HEADING);
-    for (int month = 0; month < MONTHS; ++month) {
-        if (month > 0) advanceMonth(run.date.year, run.date.month);
-        for (int day : DAYS) {
-            if (run.sink.abortRequested()) {
-                run.end.aborted = true;
-                return;
-            }
-            run.date.day = day;
-            // A failed write does not stop the table; the run sees it after
-            // the last position and discards the file then.
-            computeMinorBodyRow(run);
+    for (const CalendarDate& date : minorBodyRunDates(run.startYear, run.startMonth)) {
+        if (run.sink.abortRequested()) {
+            run.end.aborted = true;
+            return;
         }
+        run.date = date;
+        // A failed write does not stop the table; the run sees it after
+        // the last position and discards the file then.
+        computeMinorBodyRow(run);
     }
 }
 

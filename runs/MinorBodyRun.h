@@ -4,6 +4,10 @@
 // light-time step, equator and equinox J2000.0, no precession or nutation.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "astro/AstroTypes.h"
 #include "astro/Orbit.h"
 #include "jobs/JobSettings.h"
@@ -30,3 +34,23 @@ RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const The
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
                                  bool comet);
 
+
+// The same computation with the Sun's geocentric vector at T given (from
+// record 0, as sunRectJ2000 gives it), so that many bodies share one Sun per
+// date: bit for bit the result of minorBodyRowPosition for the date of T.
+RowPosition minorBodyRowPositionFromSun(double T, const RectCoord& sun, const OrbitElements& elements,
+                                        const OrbitFrame& frame, bool comet);
+
+// The sixty dates of a run from its start month, in the order of the rows:
+// days 1, 4, ..., 28 of six months, the year never past 9999.
+using MinorBodyDates = std::array<CalendarDate, MINOR_BODY_POSITIONS>;
+MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth);
+
+// T of a row's date, Julian centuries from J2000.0.
+double minorBodyCenturies(const CalendarDate& date);
+
+// The date text of a row and of its record's label (" 28 Jun 1995").
+std::string minorBodyDateText(const CalendarDate& date);
+
+// The record of a row: the body's name and the date text as the label.
+PositionRecord minorBodyRecord(const char* name, const CalendarDate& date, const RowPosition& position);

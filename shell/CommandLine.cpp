@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -18,7 +19,11 @@
 namespace {
 
 // What an option's value is, and so how it is read and checked.
-enum class ValueKind { Flag, Real, Year, Date, StartMonth, Name, FileName, Days, Mpc };
+enum class ValueKind {
+    Flag, Real, Year, Date, StartMonth, Name, FileName, Days, Mpc,
+    // The catalogue run's own: the file, which bodies, where the rest goes.
+    Catalogue, Select, Brighter, Limit, Strict, Split, Table,
+};
 
 struct OptionDef {
     const char* name;
@@ -70,6 +75,17 @@ constexpr OptionDef COMET_OPTIONS[] = {
     {"-q", ValueKind::Flag, NO_FIELD},
 };
 
+// The catalogue run's, which minor and comet both take after their own.
+constexpr OptionDef CATALOGUE_OPTIONS[] = {
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
+    {"--brighter", ValueKind::Brighter, NO_FIELD},
+    {"--limit", ValueKind::Limit, NO_FIELD},
+    {"--strict", ValueKind::Strict, NO_FIELD},
+    {"--split", ValueKind::Split, NO_FIELD},
+    {"--table", ValueKind::Table, NO_FIELD},
+};
+
 // In the order of the schedule slots.
 constexpr const char* BODY_NAMES[SCHEDULE_SLOTS] = {"sun",    "mercury", "venus",   "mars",  "jupiter",
                                                     "saturn", "uranus",  "neptune", "pluto", "moon"};
@@ -86,6 +102,15 @@ struct Options {
     const char* command;
     const OptionDef* begin;
     const OptionDef* end;
+    // Options the command takes besides its own (none for planets).
+    const OptionDef* moreBegin = nullptr;
+    const OptionDef* moreEnd = nullptr;
+
+    template <typename F>
+    void forEach(F f) const {
+        for (const OptionDef* o = begin; o != end; ++o) f(*o);
+        for (const OptionDef* o = moreBegin; o != moreEnd; ++o) f(*o);
+    }
 };
 
 // A value from the command line as a message shows it: quoted, escaped and
@@ -296,7 +321,89 @@ public:
                 prefix = std::string("velorbis ") + options.command + ": " + option.name;
                 mpcLine(prefix, value, options.begin == MINOR_PLANET_OPTIONS ? fillFromMinorPlanetLine : fillFromCometLine);
                 break;
+            case ValueKind::Catalogue:
+            case ValueKind::Select:
+            case ValueKind::Brighter:
+            case ValueKind::Limit:
+            case ValueKind::Strict:
+            case ValueKind::Split:
+            case ValueKind::Table: catalogueValue(prefix, option, value); break;
         }
+        if (option.kind == ValueKind::Real || option.kind == ValueKind::Date || option.kind == ValueKind::Name ||
+            option.kind == ValueKind::Mpc) {
+            if (firstElementOption_.empty()) firstElementOption_ = option.name;
+        }
+    }
+
+    // A catalogue option's value, into the request; the request is checked
+    // whole once the line is read.
+    void catalogueValue(const std::string& prefix, const OptionDef& option, std::string_view value) {
+        const ValueKind kind = option.kind;
+        if (firstCatalogueOption_.empty() && kind != ValueKind::Catalogue) firstCatalogueOption_ = option.name;
+        CatalogueRequest& request = catalogue_;
+        switch (kind) {
+            case ValueKind::Catalogue:
+            case ValueKind::Split:
+            case ValueKind::Table:
+                if (value.empty()) {
+                    fail(prefix + ": accepted: the name of a " + (kind == ValueKind::Split ? "folder" : "file"));
+                    return;
+                }
+                (kind == ValueKind::Catalogue ? request.path
+                 : kind == ValueKind::Split   ? request.splitFolder
+                                              : request.tablePath) = std::string(value);
+                if (kind == ValueKind::Catalogue) catalogueGiven_ = true;
+                break;
+            case ValueKind::Select: {
+                CatalogueSelectionParse parse = parseCatalogueSelection(value);
+                if (!parse.accepted) {
+                    fail(prefix + ": " + parse.refusal);
+                    return;
+                }
+                request.select.insert(request.select.end(), parse.ids.begin(), parse.ids.end());
+                break;
+            }
+            case ValueKind::Brighter: {
+                double magnitude = 0;
+                if (!readReal(value, magnitude) || !std::isfinite(magnitude) || magnitude < -30 || magnitude > 40) {
+                    fail(prefix + ": accepted: a magnitude from -30 to 40, such as 12 or 9.5");
+                    return;
+                }
+                request.brighter = magnitude;
+                break;
+            }
+            case ValueKind::Limit: {
+                CatalogueLimitParse parse = parseCatalogueLimit(value);
+                if (!parse.accepted) {
+                    fail(prefix + ": " + parse.refusal);
+                    return;
+                }
+                request.limit = parse.limit;
+                break;
+            }
+            case ValueKind::Strict: request.strict = true; break;
+            default: break;
+        }
+    }
+
+    // The catalogue options against each other and the element options.
+    void checkCatalogue(const char* command) {
+        const std::string prefix = std::string("velorbis ") + command + ": ";
+        if (!catalogueGiven_) {
+            if (!firstCatalogueOption_.empty())
+                fail(prefix + firstCatalogueOption_ + " needs --catalogue FILE");
+            return;
+        }
+        if (!firstElementOption_.empty()) {
+            fail(prefix + firstElementOption_ +
+                 " cannot be given with --catalogue: each body's elements come from its line in the file");
+            return;
+        }
+        if (!catalogue_.splitFolder.empty() && outputNamed_) {
+            fail(prefix + "-o and --split exclude each other: --split writes one file for each body in its folder");
+            return;
+        }
+        result_.command.catalogue = catalogue_;
     }
 
     void run(const Options& options, int argc, const char* const* argv, int first) {
@@ -310,27 +417,28 @@ public:
                 inlineValue = arg.substr(equals + 1);
             }
             const OptionDef* option = nullptr;
-            for (const OptionDef* o = options.begin; o != options.end; ++o) {
-                if (name == o->name) option = o;
-            }
+            options.forEach([&](const OptionDef& o) {
+                if (name == o.name) option = &o;
+            });
             if (option == nullptr) {
                 std::string accepted;
-                for (const OptionDef* o = options.begin; o != options.end; ++o) {
-                    accepted += std::string(accepted.empty() ? "" : ", ") + o->name;
-                }
+                options.forEach(
+                    [&](const OptionDef& o) { accepted += std::string(accepted.empty() ? "" : ", ") + o.name; });
                 fail(std::string("velorbis ") + options.command + ": " +
                      (arg.substr(0, 1) == "-" ? "unknown option " : "unexpected argument ") + quoted(arg) +
                      "; accepted: " + accepted);
                 return;
             }
-            if (option->kind == ValueKind::Flag) {
+            if (option->kind == ValueKind::Flag || option->kind == ValueKind::Strict) {
                 if (inlineValue) {
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " takes no value");
                     return;
                 }
-                result_.command.quiet = true;
+                if (option->kind == ValueKind::Strict) catalogueValue({}, *option, {});
+                else result_.command.quiet = true;
                 continue;
             }
+            if (option->kind == ValueKind::FileName) outputNamed_ = true;
             if (!inlineValue) {
                 if (i + 1 >= argc) {
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " needs a value");
@@ -345,6 +453,11 @@ public:
 private:
     CommandLineParse& result_;
     std::vector<std::pair<std::int16_t, std::string>> fileNames_;
+    CatalogueRequest catalogue_;
+    bool catalogueGiven_ = false;
+    bool outputNamed_ = false;
+    std::string firstCatalogueOption_;  // the first option that needs --catalogue
+    std::string firstElementOption_;    // the first option that gives an element
 };
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
@@ -397,10 +510,16 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
             parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
         } else if (first == "minor") {
             command.kind = CommandKind::MinorPlanet;
-            parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS)}, argc, argv, 2);
+            parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS),
+                        std::begin(CATALOGUE_OPTIONS), std::end(CATALOGUE_OPTIONS)},
+                       argc, argv, 2);
+            if (!parser.failed()) parser.checkCatalogue("minor");
         } else {
             command.kind = CommandKind::Comet;
-            parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS)}, argc, argv, 2);
+            parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS), std::begin(CATALOGUE_OPTIONS),
+                        std::end(CATALOGUE_OPTIONS)},
+                       argc, argv, 2);
+            if (!parser.failed()) parser.checkCatalogue("comet");
         }
     } else {
         unknownArgument(first);
@@ -410,6 +529,7 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     if (!result.ok) {
         command.jobs = defaults;
         command.given.clear();
+        command.catalogue.reset();
     }
     return result;
 }
@@ -461,6 +581,20 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "      --name TEXT  --perihelion-date YYYY-MM-DD[.ddd]  --eccentricity E\n"
                  "      --perihelion-distance AU  --inclination DEG  --node DEG\n"
                  "      --perihelion-arg DEG  --g MAG  --k SLOPE\n"
+                 "  velorbis minor | comet --catalogue FILE [selection] [--start YYYY-MM]\n"
+                 "                  [-o FILE | --split DIR] [--table FILE.csv] [--strict] [-q]\n"
+                 "      every chosen body of an element file (the MPC's MPCORB.DAT or\n"
+                 "      CometEls.txt, gzip-compressed or plain) with the positions of its\n"
+                 "      own --mpc run, one body after another in one file (546 at most)\n"
+                 "      --select ID[,ID]...  numbers 433 or (433), designations 2024 AB1,\n"
+                 "                   K24A01B, C/2023 A3, 12P, or names (Vesta)\n"
+                 "      --brighter MAG  only bodies this bright on one of the dates,\n"
+                 "                   brightest first\n"
+                 "      --limit N    at most N bodies (the brightest with --brighter)\n"
+                 "      --split DIR  one file for each body in the folder DIR\n"
+                 "      --table FILE.csv  a row per body: epoch and age of the elements,\n"
+                 "                   brightest and faintest magnitude, elongation, warning\n"
+                 "      --strict     refuse the file if one of its lines cannot be read\n"
                  "  Every value is checked and rounded as the form field does it; what is\n"
                  "  not given keeps the form's default. An element option after --mpc\n"
                  "  overrides the line's value. --start is the first of the six months\n"

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "jobs/CatalogueRequest.h"
 #include "jobs/JobSettings.h"
 #include "jobs/SettingSchema.h"
 
@@ -24,6 +26,9 @@ struct CommandLine {
     // The settings the line set, for the forms to show.
     std::vector<GivenSetting> given;
     bool quiet = false;
+    // minor or comet with --catalogue: the run takes its bodies from the
+    // file; jobs then gives the start month and the default file name.
+    std::optional<CatalogueRequest> catalogue;
 };
 
 struct CommandLineParse {

@@ -5,13 +5,17 @@
 #include <iostream>
 
 #include "console/DeviceError.h"
+#include "console/EchoedText.h"
 #include "console/FileIO.h"
 #include "jobs/DataFolders.h"
 #include "jobs/JobSettings.h"
 #include "jobs/StartupChecks.h"
+#include "jobs/ThousandsText.h"
+#include "runs/CatalogueRun.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
 #include "runs/StrFile.h"
+#include "shell/ProgressBar.h"
 
 namespace {
 
@@ -77,6 +81,101 @@ ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const Theo
     }
 }
 
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += (all.empty() ? "\"" : ", \"") + echoedText(text) + '"';
+    return all;
+}
+
+std::string countOf(long count, const char* one, const char* many) {
+    return thousandsText(count) + ' ' + (count == 1 ? one : many);
+}
+
+// The catalogue run: what it says on standard error about the file, then one
+// row for each body and the file line on standard output.
+int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name) {
+    const CatalogueRequest& request = *command.catalogue;
+    const bool comet = command.kind == CommandKind::Comet;
+    const MpcLineKind kind = comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet;
+    const char* outputName = comet ? command.jobs.comet.fileName : command.jobs.minorPlanet.fileName;
+    const std::string file = echoedText(request.path);
+
+    CatalogueRunResult result;
+    {
+        ProgressBar bar(stderr, "velorbis " + std::string(name) + ": reading " + file);
+        result = runCatalogue(request, kind, command.jobs, outputName, theory,
+                              [&](long long done, long long size) { bar.update(done, size); });
+    }
+    const std::string skipped = skippedLinesSummary(result.read, kind);
+    if (!skipped.empty() && result.outcome != CatalogueRunOutcome::Refused)
+        std::fprintf(stderr, "velorbis %s: %s: %s\n", name, file.c_str(), skipped.c_str());
+    if (!result.unmatchedIds.empty())
+        std::fprintf(stderr, "velorbis %s: --select: no body of %s is named %s\n", name, file.c_str(),
+                     joined(result.unmatchedIds).c_str());
+
+    switch (result.outcome) {
+        case CatalogueRunOutcome::Refused:
+            std::fprintf(stderr, "velorbis %s: %s: %s; refused with --strict, nothing was written\n", name,
+                         file.c_str(), result.read.error.c_str());
+            return 2;
+        case CatalogueRunOutcome::ReadFailed:
+            std::fprintf(stderr, "velorbis %s: %s: %s; nothing was written\n", name, file.c_str(),
+                         result.read.error.c_str());
+            return 1;
+        case CatalogueRunOutcome::TheoryFailed:
+            std::fprintf(stderr, "velorbis %s: %s; nothing was written\n", name,
+                         describeTheoryProblem(result.theory).c_str());
+            return 1;
+        case CatalogueRunOutcome::NothingChosen:
+            std::fprintf(stderr, "velorbis %s: nothing to calculate: of the %s of %s none was chosen%s\n", name,
+                         countOf(result.read.bodies, comet ? "comet" : "minor planet",
+                                 comet ? "comets" : "minor planets")
+                             .c_str(),
+                         file.c_str(), request.brighter ? " (none is bright enough)" : "");
+            return 2;
+        case CatalogueRunOutcome::TooMany:
+            std::fprintf(stderr, "velorbis %s: %s; nothing was written\n", name, result.refusal.c_str());
+            return 2;
+        case CatalogueRunOutcome::WriteFailed: {
+            const std::string refusal = replacementRefusal(result.failedFile.c_str());
+            std::fprintf(stderr, "velorbis %s: %s could not be written%s; %s\n", name,
+                         echoedText(result.failedFile).c_str(), refusal.empty() ? "" : (" (" + refusal + ")").c_str(),
+                         request.splitFolder.empty()
+                             ? "no file was left, an existing file of that name is unchanged"
+                             : "the files of the bodies before it are in place, no other file was left");
+            return 1;
+        }
+        case CatalogueRunOutcome::Completed: break;
+    }
+
+    std::ostream discarded(nullptr);
+    std::ostream& out = command.quiet ? discarded : std::cout;
+    char row[160];
+    for (const CatalogueBodyRow& body : result.bodies) {
+        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", body.name.c_str(), body.brightest,
+                      minorBodyDateText(body.brightestDate).c_str());
+        out << row << (body.warning.empty() ? "" : "  ") << body.warning << '\n';
+    }
+    const long bodies = static_cast<long>(result.bodies.size());
+    if (result.stale > 0) {
+        out << thousandsText(result.stale) << " of " << countOf(bodies, "body", "bodies")
+            << (result.stale == 1 ? " has" : " have")
+            << " stale elements: their positions may be off by arcminutes or more\n";
+    }
+    out << thousandsText(result.records) << " positions of " << countOf(bodies, "body", "bodies") << " saved to ";
+    if (request.splitFolder.empty()) out << outputName;
+    else out << countOf(bodies, "file", "files") << " in " << echoedText(request.splitFolder);
+    if (!request.tablePath.empty()) out << ", the table to " << echoedText(request.tablePath);
+    out << '\n';
+    out.flush();
+    if (!command.quiet && out.fail()) {
+        std::fprintf(stderr, "velorbis %s: the summary could not be written to standard output; the files were saved\n",
+                     name);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runScripted(const CommandLine& command, const char* installedDataDir) {
@@ -88,9 +187,10 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
         return 1;
     }
 
+    SigpipeIgnored sigpipeIgnored;
+    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name);
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
-    SigpipeIgnored sigpipeIgnored;
     ScriptedListing listing(out, !command.quiet);
     const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing);
     const RunResult& result = run.result;
