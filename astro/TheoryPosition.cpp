@@ -121,6 +121,9 @@ void heliocentricPlanet(const PlanetTheory& theory, int body, double T, Spherica
 void geocentricSun(const PlanetTheory& theory, double T, int record, SphericalCoord& out) {
     theoryPosition(theory, record, T, out);
     if (!theory.holds(record)) return;   // zeros, like the record itself
-    out.longitude = normalizeAngle(out.longitude + PI);
-    out.latitude = -out.latitude;
+    out = sunFromEarth(out);
+}
+
+SphericalCoord sunFromEarth(const SphericalCoord& earth) {
+    return {normalizeAngle(earth.longitude + PI), -earth.latitude, earth.radius};
 }

@@ -27,3 +27,7 @@ void heliocentricPlanet(const PlanetTheory& theory, int body, double T, Spherica
 // Geometric geocentric Sun at T from Earth record 3 (date) or 0 (J2000.0):
 // longitude + pi reduced into 0..2pi, latitude negated, distance in AU.
 void geocentricSun(const PlanetTheory& theory, double T, int record, SphericalCoord& out);
+
+// The same turn-round from the Earth's heliocentric position (rad, AU) as
+// theoryPosition gave it: the geometric geocentric Sun in the Earth's frame.
+SphericalCoord sunFromEarth(const SphericalCoord& earth);

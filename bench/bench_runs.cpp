@@ -1,6 +1,6 @@
 // The runs headless, from the Enter on "Execute Calculation" to the closing
 // box: a planet run of all ten schedules on every third day of 1987 (1200
-// rows) and a minor planet run (60 rows), with the listing drawn into the
+// rows), on one thread and on the machine's, and a minor planet run (60 rows), with the listing drawn into the
 // screen model and the STR file written to a temporary folder. Where the
 // Swiss Ephemeris library was found at build time, BM_PeerPlanetPositions
 // computes the same 1200 positions with it; sh bench/ratios.sh prints the
@@ -65,9 +65,10 @@ void BM_PlanetRunAllSchedulesEveryThirdDay(benchmark::State& state) {
     resetJobSettings(1987, 1, 1);
     for (DaySchedule& schedule : planetJob.schedules) schedule = DaySchedule::EveryThirdDay;
     const int rows = planetRunRecordCount(planetJob.schedules);
+    const PlanetRunOptions options{static_cast<int>(state.range(0)), SeriesPath::Best};
     for (auto _ : state) {
         ScreenListing screen;
-        showRunOutcomeBox(runPlanets(planetJob, THEORY, screen), 5);
+        showRunOutcomeBox(runPlanets(planetJob, THEORY, screen, options), 5);
     }
     std::error_code error;
     if (std::filesystem::file_size("plan1987.str", error) != 86622) state.SkipWithError("no 1200-record file written");
@@ -75,7 +76,35 @@ void BM_PlanetRunAllSchedulesEveryThirdDay(benchmark::State& state) {
     state.counters["per_row"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PlanetRunAllSchedulesEveryThirdDay)->Unit(benchmark::kMillisecond);
+// threads: 1, or 0 for as many as the program takes on this machine.
+BENCHMARK(BM_PlanetRunAllSchedulesEveryThirdDay)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same run with a listing that nothing shows (as with -q): the
+// computation and the file alone.
+class UnseenListing final : public ListingSink {
+public:
+    void begin(const char*) override {}
+    void write(std::string_view) override {}
+    void notice(std::string_view) override {}
+    bool abortRequested() override { return false; }
+    bool showsText() const override { return false; }
+};
+
+void BM_PlanetRunUnlisted(benchmark::State& state) {
+    BenchFolder folder;
+    prepare();
+    resetJobSettings(1987, 1, 1);
+    for (DaySchedule& schedule : planetJob.schedules) schedule = DaySchedule::EveryThirdDay;
+    const PlanetRunOptions options{static_cast<int>(state.range(0)), SeriesPath::Best};
+    for (auto _ : state) {
+        UnseenListing unseen;
+        if (runPlanets(planetJob, THEORY, unseen, options).outcome != RunOutcome::Completed) {
+            state.SkipWithError("the run did not complete");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PlanetRunUnlisted)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_MinorPlanetRun(benchmark::State& state) {
     BenchFolder folder;

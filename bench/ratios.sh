@@ -36,8 +36,10 @@ medians bench_runs . > "$OUT.runs" || exit 1
 awk '
     { t[$1] = $2 }
     END {
-        run = t["BM_PlanetRunAllSchedulesEveryThirdDay"]
+        run = t["BM_PlanetRunAllSchedulesEveryThirdDay/threads:1"]
+        par = t["BM_PlanetRunAllSchedulesEveryThirdDay/threads:0"]
         printf "  planet run, 1200 rows, headless, one thread          %8.2f ms\n", run / 1e6
+        printf "  planet run, 1200 rows, headless, on threads          %8.2f ms\n", par / 1e6
         printf "  minor planet run, 60 rows                            %8.3f ms  (goal <= 0.545 ms)\n", t["BM_MinorPlanetRun"] / 1e6
         peer = t["BM_PeerPlanetPositions/date_order:0"]; fast = t["BM_PeerPlanetPositions/date_order:1"]
         if (peer == "") { print "  (no peer: libswe-dev was not found at build time)"; exit }
@@ -45,6 +47,8 @@ awk '
         printf "  peer, date after date (its fastest order)            %8.2f ms\n", fast / 1e6
         printf "  ratio run / peer (body order)                        %8.2f    (goal <= 0.75)\n", run / peer
         printf "  ratio run / peer (date order)                        %8.2f    (goal <= 0.75)\n", run / fast
+        printf "  ratio run on threads / peer (body order)             %8.2f    (goal <= 0.25)\n", par / peer
+        printf "  ratio run on threads / peer (date order)             %8.2f    (goal <= 0.25)\n", par / fast
     }' "$OUT.runs"
 rm -f "$OUT.runs"
 
@@ -70,7 +74,7 @@ if [ "$2" = all ]; then
     echo "== whole process"
     sh "$HERE/peer_process.sh" "$BUILD"
     echo "== real terminal against headless"
-    headless=$(medians bench_runs PlanetRunAll | awk '{ printf "%.1f", $2 / 1e6 }')
+    headless=$(medians bench_runs 'PlanetRunAll.*threads:0' | awk '{ printf "%.1f", $2 / 1e6 }')
     terminal=$(sh "$HERE/run_in_tmux.sh" "$BUILD/velorbis" 10 | awk '/median/ { print $2 }')
     awk -v h="$headless" -v t="$terminal" 'BEGIN {
         printf "  planet run headless %.1f ms, in tmux %.1f ms: ratio %.2f (goal <= 1.2)\n", h, t, t / h }'

@@ -24,6 +24,9 @@ public:
     // the listing could not be delivered whole, which stops the run as Esc
     // does. A listing that is not kept anywhere is always delivered.
     virtual bool delivered() { return true; }
+    // False when nothing written will be seen: the run may then leave its
+    // rows unformatted and write none of them.
+    virtual bool showsText() const { return true; }
 };
 
 // The text window of the two-panel run screen; Esc aborts, any other key

@@ -10,12 +10,16 @@
 
 RowPosition moonRowPosition(const PlanetTheory& theory, const CalendarDate& date) {
     const double T = julianCenturies(julianDay(date));
+    SphericalCoord sun{};
+    geocentricSun(theory, T, 3, sun);
+    return moonRowFromSun(T, sun);
+}
+
+RowPosition moonRowFromSun(double T, const SphericalCoord& sun) {
     const double epsilon = meanObliquity(T);
     // Nutation enters the illuminated fraction only; the position is the mean
     // one, like every other position of the run.
     const double dpsi = nutation(T);
-    SphericalCoord sun{};
-    geocentricSun(theory, T, 3, sun);
     SphericalCoord moon{};
     moonPosition(T, moon);
 

@@ -1,37 +1,34 @@
 #include "runs/PlanetRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
 #include "astro/Obliquity.h"
+#include "astro/Pluto.h"
 #include "astro/Precession.h"
 #include "astro/SaturnRing.h"
+#include "astro/SeriesForDates.h"
 #include "astro/TheoryPosition.h"
 #include "runs/Sexagesimal.h"
+#include "runs/TaskGraph.h"
 
 const char* const BODY_NAMES[10] = {"Sun",    "Mercury", "Venus",  "Earth",   "Mars",
                                     "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
 
 namespace {
 
-// What a run holds while it works.
-struct PlanetRunState {
-    ListingSink& sink;
-    const TheoryFiles& files;
-    StrOutput output;
-    CalendarDate date;   // the job's year, the month and scheduled day, 0h
-    int observer = 3;    // theory record of the Earth: 3, or 0 for Pluto's rows
-    // Schedules by BodyIndex, the Moon's in the Earth's slot 3.
-    DaySchedule slots[10] = {};
-    PlanetTheory theory{};   // the records the rows of now need
-    TableEnd end{};
-};
-
 constexpr int MOON_SLOT = 3;
+// The body of the Moon's table, which has no BodyIndex.
+constexpr int MOON = -1;
 
 // Job order (Sun, Mercury, Venus, Mars, ..., Pluto, Moon) to BodyIndex slots.
 constexpr int SLOT_OF_JOB_ENTRY[SCHEDULE_SLOTS] = {0, 1, 2, 4, 5, 6, 7, 8, 9, MOON_SLOT};
@@ -47,42 +44,6 @@ int daysPerMonth(DaySchedule schedule) {
     return count;
 }
 
-// Rows of one body over the year; false on Esc. A failed write does not stop
-// the rows: it is seen after the next theory load or after the last row,
-// and the file is discarded then.
-template <typename Row>
-bool scheduledRows(PlanetRunState& run, DaySchedule schedule, Row row) {
-    const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
-    for (int month = 1; month <= 12; ++month) {
-        for (int i = 0; i < 10 && days[i] != 0; ++i) {
-            run.date.month = static_cast<std::int16_t>(month);
-            run.date.day = days[i];
-            row();
-            if (run.sink.abortRequested()) {
-                run.end.aborted = true;
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-void writeRow(PlanetRunState& run, const char* name, const RowPosition& position, const char* rowEnd,
-              std::int16_t objectCode, bool withLastColumn) {
-    const std::string date = planetRunDateText(static_cast<int>(run.date.day), monthNames[run.date.month], run.date.year);
-    listingPrintf(run.sink, "%s              ", date.c_str());
-    run.sink.write(rightAscensionText(position.rightAscension, 6));
-    run.sink.write("      ");
-    run.sink.write(declinationText(position.declination, 5));
-    if (withLastColumn)
-        listingPrintf(run.sink, rowEnd, position.magnitude);
-    else
-        run.sink.write(rowEnd);
-    if (!writeStrRecord(run.output, makePositionRecord(name, date, position.magnitude, position.rightAscension,
-                                                       position.declination, objectCode)))
-        run.end.writeFailed = true;
-}
-
 }  // namespace
 
 std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]) {
@@ -93,24 +54,22 @@ std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]
 
 double roundMagnitude(double magnitude) { return std::floor(magnitude * 10.0 + 0.5) / 10.0; }
 
-RowPosition planetRowPosition(const PlanetTheory& theory, int body, const CalendarDate& date, int observer) {
-    const double T = julianCenturies(julianDay(date));
-    const double epsilon = body == Pluto ? J2000_OBLIQUITY : meanObliquity(T);
-
-    SphericalCoord helio{0.0, 0.0, 0.0};
-    if (body != Sun) heliocentricPlanet(theory, body, T, helio);
-    SphericalCoord earth{};
-    heliocentricPlanet(theory, observer, T, earth);
+double lightTimeDate(double T, const SphericalCoord& helio, const SphericalCoord& earth) {
     SphericalCoord geo{};
     geocentricFromSpherical(helio, earth, geo);
+    // One light-time step; the Earth stays where it was at T.
+    return T - geo.radius * LIGHT_TIME_PER_AU;
+}
+
+RowPosition planetRowFromPositions(int body, double T, const SphericalCoord& helioAtLightTime,
+                                   const SphericalCoord& earth) {
+    const double epsilon = body == Pluto ? J2000_OBLIQUITY : meanObliquity(T);
+    SphericalCoord geo{};
+    geocentricFromSpherical(helioAtLightTime, earth, geo);
 
     double magnitude = 0.0;
     if (body != Sun) {
-        // One light-time step; the Earth stays where it was at T.
-        const double lightTimeT = T - geo.radius * LIGHT_TIME_PER_AU;
-        heliocentricPlanet(theory, body, lightTimeT, helio);
-        geocentricFromSpherical(helio, earth, geo);
-
+        const SphericalCoord& helio = helioAtLightTime;
         SaturnRingAspect ring{0.0, 0.0};
         if (body == Saturn) ring = saturnRing(T, helio, geo);
         const double k = illuminatedFractionFromSides(helio.radius, earth.radius, geo.radius);
@@ -127,77 +86,298 @@ RowPosition planetRowPosition(const PlanetTheory& theory, int body, const Calend
     return position;
 }
 
+RowPosition planetRowPosition(const PlanetTheory& theory, int body, const CalendarDate& date, int observer) {
+    const double T = julianCenturies(julianDay(date));
+    SphericalCoord helio{0.0, 0.0, 0.0};
+    SphericalCoord earth{};
+    heliocentricPlanet(theory, observer, T, earth);
+    if (body != Sun) {
+        heliocentricPlanet(theory, body, T, helio);
+        heliocentricPlanet(theory, body, lightTimeDate(T, helio, earth), helio);
+    }
+    return planetRowFromPositions(body, T, helio, earth);
+}
+
 namespace {
 
-void computePlanetRow(PlanetRunState& run, int body) {
-    const RowPosition position = planetRowPosition(run.theory, body, run.date, run.observer);
-    if (body == Sun)
-        writeRow(run, BODY_NAMES[body], position, "\n\r", OBJECT_CODES[body], false);
-    else
-        writeRow(run, BODY_NAMES[body], position, "      %4.1f\n\r", OBJECT_CODES[body], true);
+// Dates a task takes at once: five blocks of the series' eight lanes.
+constexpr std::size_t CHUNK_DATES = 40;
+
+// One scheduled date of a table, at 0h.
+struct TableDate {
+    std::int16_t month;
+    std::int16_t day;
+    double T;
+};
+
+// A record of the theory, loaded by a task of its own once for the run.
+struct RecordLoad {
+    int task = -1;
+    TheoryRecordLoad loaded;
+};
+
+// The Earth of one record at every date that needs it.
+struct EarthPositions {
+    std::vector<double> T;
+    std::vector<SphericalCoord> position;
+    int at[13][29];   // index into T by month and day; -1 for none
+    std::vector<int> tasks;
+
+    EarthPositions() {
+        for (auto& month : at)
+            for (int& index : month) index = -1;
+    }
+    const SphericalCoord& of(const TableDate& date) const { return position[at[date.month][date.day]]; }
+};
+
+// Some consecutive rows of a table and the tasks that compute them.
+struct RowChunk {
+    std::size_t begin;
+    std::size_t end;
+    int task = -1;
+};
+
+// The rows of one body, or of the Moon, in the run's order.
+struct Table {
+    int body;       // BodyIndex, or MOON
+    int record;     // the record loaded below its heading
+    int observer;   // the Earth's record: 3, or 0 for Pluto
+    std::vector<TableDate> dates;
+    std::vector<double> T;                // of the dates
+    std::size_t firstRow = 0;             // among the run's records
+    std::vector<SphericalCoord> helio;    // at T, then at T'
+    std::vector<double> lightTime;        // T'
+    std::vector<std::string> text;        // the listing rows, when shown
+    std::vector<RowChunk> chunks;
+};
+
+std::string rowText(const std::string& date, const RowPosition& position, const char* rowEnd, bool withLastColumn) {
+    std::string text = date;
+    text += "              ";
+    text += rightAscensionText(position.rightAscension, 6);
+    text += "      ";
+    text += declinationText(position.declination, 5);
+    if (!withLastColumn) return text + rowEnd;
+    char end[256];
+    const int length = std::snprintf(end, sizeof end, rowEnd, position.magnitude);
+    if (length > 0) text.append(end, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof end - 1));
+    return text;
 }
 
-void computeMoonRow(PlanetRunState& run) {
-    writeRow(run, "Moon", moonRowPosition(run.theory, run.date), "      %4.2f\n\r", MOON_OBJECT_CODE, true);
-}
+// Everything one run computes, as tasks; the caller's thread lists the rows
+// table after table as their chunks are done.
+class PlanetRunWork {
+public:
+    PlanetRunWork(const PlanetJob& job, const TheoryFiles& files, const DaySchedule (&slots)[10],
+                  const PlanetRunOptions& options, bool showText, std::size_t recordCount)
+        : year_(job.year), files_(files), path_(options.path), showText_(showText) {
+        records.resize(recordCount * STR_RECORD_BYTES);
+        planTables(slots);
+        const int pieces = addTasks();
+        graph_.start(options.threads > 0 ? options.threads : std::min(pieces, runThreads(MAX_THREADS)));
+    }
 
-// Loads one record of the theory; false (the loader's notice shown, the
-// problem kept) when it cannot be had, or when a failed write has raised
-// the flag since the last load: the run stops either way.
-bool load(PlanetRunState& run, int record, std::shared_ptr<const TheoryRecord>& into) {
-    TheoryRecordLoad loaded = run.files.loadRecord(record);
-    if (loaded.problem) {
-        showTheoryNotice(run.sink, loaded.problem);
-        run.end.theory = loaded.problem;
+    // Headings and rows to the sink in the run's order, the keyboard polled
+    // after every row; how the table ended.
+    TableEnd computePlanetTable(ListingSink& sink) {
+        TableEnd end;
+        if (!loaded(sink, 3, end)) return end;
+        for (Table& table : tables_) {
+            if (showText_) {
+                if (table.body == MOON) {
+                    sink.write(MOON_HEADING);
+                } else {
+                    listingPrintf(sink, "\n\n\r  %s\n\n\r", BODY_NAMES[table.body]);
+                    sink.write(table.body == Sun ? SUN_HEADING : PLANET_HEADING);
+                }
+            }
+            if (!loaded(sink, table.record, end)) return end;
+            for (const RowChunk& chunk : table.chunks) {
+                graph_.waitFor(chunk.task);
+                for (std::size_t j = chunk.begin; j < chunk.end; ++j) {
+                    if (showText_) sink.write(table.text[j]);
+                    if (sink.abortRequested()) {
+                        graph_.cancel();
+                        end.aborted = true;
+                        return end;
+                    }
+                }
+            }
+        }
+        return end;
+    }
+
+    // The encoded records of every row, in the run's order.
+    std::vector<std::uint8_t> records;
+
+private:
+    static constexpr int MAX_THREADS = 10;
+
+    void planTables(const DaySchedule (&slots)[10]) {
+        std::size_t row = 0;
+        auto addTable = [&](int body, DaySchedule schedule) {
+            Table table;
+            table.body = body;
+            table.record = body == MOON ? 3 : body == Pluto ? 0 : body;   // the Sun's is record 0
+            table.observer = body == Pluto ? 0 : 3;
+            const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
+            for (std::int16_t month = 1; month <= 12; ++month)
+                for (int i = 0; i < 10 && days[i] != 0; ++i)
+                    table.dates.push_back(
+                        {month, days[i], julianCenturies(julianDay({year_, month, static_cast<double>(days[i])}))});
+            for (const TableDate& date : table.dates) table.T.push_back(date.T);
+            table.firstRow = row;
+            row += table.dates.size();
+            table.helio.assign(table.dates.size(), SphericalCoord{0.0, 0.0, 0.0});
+            table.lightTime.assign(table.dates.size(), 0.0);
+            if (showText_) table.text.resize(table.dates.size());
+            EarthPositions& earth = earth_[table.observer == 0 ? 0 : 1];
+            for (const TableDate& date : table.dates) {
+                int& index = earth.at[date.month][date.day];
+                if (index >= 0) continue;
+                index = static_cast<int>(earth.T.size());
+                earth.T.push_back(date.T);
+            }
+            tables_.push_back(std::move(table));
+        };
+        for (int body = 0; body <= 9; ++body)
+            if (body != Earth && slots[body] != DaySchedule::None) addTable(body, slots[body]);
+        if (slots[MOON_SLOT] != DaySchedule::None) addTable(MOON, slots[MOON_SLOT]);
+        for (EarthPositions& earth : earth_) earth.position.assign(earth.T.size(), SphericalCoord{0.0, 0.0, 0.0});
+    }
+
+    int loadTask(int record) {
+        RecordLoad& load = loads_[record];
+        if (load.task < 0)
+            load.task = graph_.add([this, record] { loads_[record].loaded = files_.loadRecord(record); });
+        return load.task;
+    }
+
+    const TheoryRecord* record(int number) const { return loads_[number].loaded.record.get(); }
+
+    // The series of one record at the dates [begin, end) of T into out.
+    void evaluate(int number, const std::vector<double>& T, std::vector<SphericalCoord>& out, std::size_t begin,
+                  std::size_t end) const {
+        const TheoryRecord* held = record(number);
+        if (held == nullptr) return;   // the run stops at this record's table
+        recordPositionsForDates(*held, std::span<const double>(T).subspan(begin, end - begin),
+                                std::span<SphericalCoord>(out).subspan(begin, end - begin), path_);
+    }
+
+    // The tasks of the whole run; how many of them compute (the loads aside).
+    int addTasks() {
+        loadTask(3);   // first, like the run's first load
+        for (const Table& table : tables_) loadTask(table.record);
+        for (int e = 0; e < 2; ++e) {
+            EarthPositions& earth = earth_[e];
+            const int number = e == 0 ? 0 : 3;
+            for (std::size_t begin = 0; begin < earth.T.size(); begin += CHUNK_DATES) {
+                const std::size_t end = std::min(earth.T.size(), begin + CHUNK_DATES);
+                earth.tasks.push_back(graph_.add(
+                    [this, &earth, number, begin, end] { evaluate(number, earth.T, earth.position, begin, end); },
+                    {loadTask(number)}));
+            }
+        }
+        for (Table& table : tables_) {
+            for (std::size_t begin = 0; begin < table.dates.size(); begin += CHUNK_DATES) {
+                RowChunk chunk{begin, std::min(table.dates.size(), begin + CHUNK_DATES)};
+                std::vector<int> after = earthOf(table).tasks;
+                if (table.body != Sun && table.body != MOON)
+                    after.push_back(
+                        graph_.add([this, &table, chunk] { firstPass(table, chunk); }, {loadTask(table.record)}));
+                chunk.task = graph_.add([this, &table, chunk] { rows(table, chunk); }, after);
+                table.chunks.push_back(chunk);
+            }
+        }
+        int loads = 0;
+        for (const RecordLoad& load : loads_) loads += load.task >= 0 ? 1 : 0;
+        return graph_.size() - loads;
+    }
+
+    // The body at T.
+    void firstPass(Table& table, const RowChunk& chunk) {
+        if (table.body == Pluto) {
+            for (std::size_t j = chunk.begin; j < chunk.end; ++j) plutoPosition(table.dates[j].T, table.helio[j]);
+            return;
+        }
+        evaluate(table.record, table.T, table.helio, chunk.begin, chunk.end);
+    }
+
+    // The body at T', then the rows: listing text and records.
+    void rows(Table& table, const RowChunk& chunk) {
+        const EarthPositions& earth = earthOf(table);
+        if (table.body != Sun && table.body != MOON) {
+            for (std::size_t j = chunk.begin; j < chunk.end; ++j)
+                table.lightTime[j] = lightTimeDate(table.dates[j].T, table.helio[j], earth.of(table.dates[j]));
+            if (table.body == Pluto) {
+                for (std::size_t j = chunk.begin; j < chunk.end; ++j) plutoPosition(table.lightTime[j], table.helio[j]);
+            } else {
+                evaluate(table.record, table.lightTime, table.helio, chunk.begin, chunk.end);
+            }
+        }
+        for (std::size_t j = chunk.begin; j < chunk.end; ++j) {
+            if (table.body == MOON)
+                computeMoonRow(table, j);
+            else
+                computePlanetRow(table, j);
+        }
+    }
+
+    void computePlanetRow(Table& table, std::size_t j) {
+        const TableDate& date = table.dates[j];
+        const RowPosition position =
+            planetRowFromPositions(table.body, date.T, table.helio[j], earthOf(table).of(date));
+        keepRow(table, j, BODY_NAMES[table.body], position, table.body == Sun ? "\n\r" : "      %4.1f\n\r",
+                OBJECT_CODES[table.body], table.body != Sun);
+    }
+
+    void computeMoonRow(Table& table, std::size_t j) {
+        const TableDate& date = table.dates[j];
+        const RowPosition position = moonRowFromSun(date.T, sunFromEarth(earthOf(table).of(date)));
+        keepRow(table, j, "Moon", position, "      %4.2f\n\r", MOON_OBJECT_CODE, true);
+    }
+
+    // Row j's record in its place among the run's, and its listing text.
+    void keepRow(Table& table, std::size_t j, const char* name, const RowPosition& position, const char* rowEnd,
+                 std::int16_t objectCode, bool withLastColumn) {
+        const TableDate& date = table.dates[j];
+        const std::string dateText = planetRunDateText(date.day, monthNames[date.month], year_);
+        const auto bytes = encodePositionRecord(makePositionRecord(name, dateText, position.magnitude,
+                                                                   position.rightAscension, position.declination,
+                                                                   objectCode));
+        std::memcpy(records.data() + (table.firstRow + j) * STR_RECORD_BYTES, bytes.data(), bytes.size());
+        if (showText_) table.text[j] = rowText(dateText, position, rowEnd, withLastColumn);
+    }
+
+    const EarthPositions& earthOf(const Table& table) const { return earth_[table.observer == 0 ? 0 : 1]; }
+
+    // Whether the record's load succeeded; the loader's notice shown and the
+    // problem kept when not.
+    bool loaded(ListingSink& sink, int number, TableEnd& end) {
+        graph_.waitFor(loads_[number].task);
+        const TheoryProblem& problem = loads_[number].loaded.problem;
+        if (!problem) return true;
+        graph_.cancel();
+        showTheoryNotice(sink, problem);
+        end.theory = problem;
         return false;
     }
-    into = std::move(loaded.record);
-    return !run.end.writeFailed;
-}
 
-// Every table of the run, until the last row, Esc, a failed write or a
-// theory record that could not be loaded. At most two records are held at
-// once: the Earth's and the body's.
-void computePlanetTable(PlanetRunState& run) {
-    run.observer = 3;
-    std::shared_ptr<const TheoryRecord> earth;
-    if (!load(run, 3, earth)) return;
-
-    for (int body = 0; body <= 9; ++body) {
-        if (body == Earth || run.slots[body] == DaySchedule::None) continue;
-        listingPrintf(run.sink, "\n\n\r  %s\n\n\r", BODY_NAMES[body]);
-        run.sink.write(body == Sun ? SUN_HEADING : PLANET_HEADING);
-        std::shared_ptr<const TheoryRecord> record;
-        run.theory = PlanetTheory{};
-        if (body == Pluto) {
-            // Pluto is referred to J2000.0, so its observer is the Earth of
-            // record 0, the one record kept beside it.
-            earth.reset();
-            run.observer = 0;
-            if (!load(run, 0, record)) return;
-            run.theory = PlanetTheory({record});
-        } else {
-            run.observer = 3;
-            // The Sun's rows do not use record 0, but it is loaded all the same.
-            if (!load(run, body, record)) return;
-            run.theory = PlanetTheory({earth, record});
-        }
-        if (!scheduledRows(run, run.slots[body], [&] { computePlanetRow(run, body); })) return;
-    }
-    run.theory = PlanetTheory{};
-    earth.reset();
-
-    if (run.slots[MOON_SLOT] != DaySchedule::None) {
-        run.sink.write(MOON_HEADING);
-        if (!load(run, 3, earth)) return;
-        run.theory = PlanetTheory({earth});
-        scheduledRows(run, run.slots[MOON_SLOT], [&] { computeMoonRow(run); });
-    }
-}
+    std::int16_t year_;
+    const TheoryFiles& files_;
+    SeriesPath path_;
+    bool showText_;
+    std::vector<Table> tables_;
+    RecordLoad loads_[THEORY_RECORDS];
+    EarthPositions earth_[2];   // records 0 and 3
+    // Last, so its threads are joined before anything they use goes.
+    TaskGraph graph_;
+};
 
 }  // namespace
 
-RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink) {
+RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink,
+                     const PlanetRunOptions& options) {
     bool anything = false;
     for (DaySchedule schedule : job.schedules) anything = anything || schedule != DaySchedule::None;
     if (!anything) {
@@ -207,16 +387,22 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
         return result;
     }
 
-    PlanetRunState run{sink, theory, {}, {job.year, 1, 1.0}};
-    for (int i = 0; i < SCHEDULE_SLOTS; ++i) run.slots[SLOT_OF_JOB_ENTRY[i]] = job.schedules[i];
+    // Schedules by BodyIndex, the Moon's in the Earth's slot 3.
+    DaySchedule slots[10] = {};
+    for (int i = 0; i < SCHEDULE_SLOTS; ++i) slots[SLOT_OF_JOB_ENTRY[i]] = job.schedules[i];
 
     const std::int16_t records = planetRunRecordCount(job.schedules);
-    if (!writeStrHeader(run.output, job.fileName, PLANET_RUN_DESCRIPTION, records, theory.folder()))
+    StrOutput output;
+    if (!writeStrHeader(output, job.fileName, PLANET_RUN_DESCRIPTION, records, theory.folder()))
         return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    computePlanetTable(run);
-    // The records go as soon as the table is done, whatever ended it.
-    run.theory = PlanetTheory{};
-    return finishRun(run.end, run.output, sink, records);
+    TableEnd end;
+    {
+        PlanetRunWork work(job, theory, slots, options, sink.showsText(), static_cast<std::size_t>(records));
+        end = work.computePlanetTable(sink);
+        // The records go in one write once the last row is listed.
+        if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
+    }
+    return finishRun(end, output, sink, records);
 }

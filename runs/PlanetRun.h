@@ -8,6 +8,7 @@
 
 #include "astro/AstroTypes.h"
 #include "astro/PlanetTheory.h"
+#include "astro/SeriesForDates.h"
 #include "jobs/JobSettings.h"
 #include "jobs/TheoryFiles.h"
 #include "runs/ListingSink.h"
@@ -26,15 +27,39 @@ struct RowPosition {
 // Number of records of a run with these job schedules (job order).
 std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]);
 
+// How a run computes: on how many threads (0: as many as the machine offers,
+// at most ten, and no more than the run has pieces of work) and on which
+// instruction-set path of the series. The files and the listing are the same
+// whatever is chosen.
+struct PlanetRunOptions {
+    int threads = 0;
+    SeriesPath path = SeriesPath::Best;
+};
+
 // The whole run with the settings of job, the theory read from theory's
-// folder as the bodies need it, the listing and Esc through sink.
-RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink);
+// folder, the listing and Esc through sink. The bodies are computed on
+// threads; the rows reach the listing, and the records the file, in the
+// run's order, and the records are written at once when the last row is
+// listed.
+RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink,
+                     const PlanetRunOptions& options = {});
 
 // The computations of the rows alone. observer: 3, or 0 for Pluto; the
 // theory holds the records of the body and of the observer (record 3 for the
 // Moon).
 RowPosition planetRowPosition(const PlanetTheory& theory, int body, const CalendarDate& date, int observer);
 RowPosition moonRowPosition(const PlanetTheory& theory, const CalendarDate& date);
+
+// The same rows from heliocentric positions already computed, T in Julian
+// centuries of TD. A planet's row takes two steps: lightTimeDate gives T'
+// from the body's position H at T and the Earth's E at T (the observer's
+// record; rad, AU); planetRowFromPositions then takes H at T' (zeros for the
+// Sun, with T' unused) and E at T. The Moon's row takes the geometric Sun of
+// record 3 at T (sunFromEarth).
+double lightTimeDate(double T, const SphericalCoord& helio, const SphericalCoord& earth);
+RowPosition planetRowFromPositions(int body, double T, const SphericalCoord& helioAtLightTime,
+                                   const SphericalCoord& earth);
+RowPosition moonRowFromSun(double T, const SphericalCoord& sun);
 
 // A planet's magnitude to one decimal, halves upward: -2.25 gives -2.2.
 double roundMagnitude(double magnitude);

@@ -203,6 +203,13 @@ bool writeStrRecord(StrOutput& out, const PositionRecord& record) {
     return refuse();
 }
 
+bool writeStrRecords(StrOutput& out, const std::vector<std::uint8_t>& records) {
+    if (out.file == nullptr) return refuse();
+    if (records.empty() || writeBlock(out.file, records.data(), records.size())) return true;
+    discardStrFile(out);
+    return refuse();
+}
+
 bool writeStrClosing(StrOutput& out) {
     if (out.file == nullptr) return refuse();
     const auto closing = encodeStrClosing();

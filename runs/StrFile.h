@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "astro/AstroTypes.h"
 
@@ -95,6 +96,10 @@ bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[ST
 // Appends one record with one 72-byte write. A failed write removes the file
 // at once; later writes then fail too.
 bool writeStrRecord(StrOutput& out, const PositionRecord& record);
+
+// Appends records already encoded (encodePositionRecord, one after the
+// other) with one write; a failure removes the file as above.
+bool writeStrRecords(StrOutput& out, const std::vector<std::uint8_t>& records);
 
 // Writes the closing block, closes the file and puts it in place under its
 // name. On any failure the temporary file is removed: no incomplete file is

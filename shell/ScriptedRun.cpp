@@ -40,6 +40,7 @@ public:
     // A short listing may still sit in the buffer: only a flush shows that
     // it cannot be written.
     bool delivered() override { return !watched_ || !listing_.flush().fail(); }
+    bool showsText() const override { return watched_; }
 
 private:
     PlainTextListing text_;

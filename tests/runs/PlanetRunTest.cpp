@@ -310,10 +310,11 @@ TEST_F(PlanetRun, failingWritesEndInTheErrorBoxAndNoFile) {
         int nth;
         int error;
     };
+    // Writes: the header, then all records at once, then the closing block.
     const Fault faults[] = {
-        {"disc full at a record", FileOperation::Write, 100, ENOSPC},
-        {"device error at the last record", FileOperation::Write, 409, EIO},
-        {"disc full at the closing block", FileOperation::Write, 410, ENOSPC},
+        {"disc full at the records", FileOperation::Write, 2, ENOSPC},
+        {"device error at the records", FileOperation::Write, 2, EIO},
+        {"disc full at the closing block", FileOperation::Write, 3, ENOSPC},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -329,33 +330,25 @@ TEST_F(PlanetRun, failingWritesEndInTheErrorBoxAndNoFile) {
     }
 }
 
-// A write that fails during Venus's rows does not stop them: the listing goes
-// on to Venus's last day, and the flag is seen right after the next body's
-// theory record is loaded, below Mars's headings.
-TEST_F(PlanetRun, aFailedWriteIsSeenAtTheNextTheoryLoad) {
-    // Writes: the header, then the Sun's 36 records and Mercury's 48; the
-    // 100th is Venus's 15th record (21 May).
-    injectFileFault(FileOperation::Write, 100, ENOSPC);
+// The records are written once the last row is listed: a write that fails
+// then leaves the whole listing under the error box, and no file.
+TEST_F(PlanetRun, aFailedWriteOfTheRecordsComesAfterTheWholeListing) {
+    injectFileFault(FileOperation::Write, 2, ENOSPC);
     const SessionResult session = runSession(planetRunKeys(1995, DEFAULT_SCHEDULES), afterTheBox());
     EXPECT_EQ(session.status, 0);
     expectRunErrorBox(session, 4);
     EXPECT_TRUE(entries().empty());
     const ScreenRows* screen = session.screenShowing("An Error has occurred and the calculation");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(glyphsOf(*screen, 1, 17, 14), "║  21 Dec 1995");
-    EXPECT_EQ(glyphsOf(*screen, 1, 20, 7), "║  Mars");
-    EXPECT_EQ(glyphsOf(*screen, 1, 22, 22), "║  Astrometric J2000.0");
+    EXPECT_EQ(glyphsOf(*screen, 1, 23, 14), "║  28 Dec 1995");
     EXPECT_EQ(glyphsOf(*screen, 1, 24, 3), "║  ");
 }
 
-// Esc after a failed write: the run is aborted as asked, and the failure
-// does not linger to refuse the next run, which completes.
-TEST_F(PlanetRun, escapeAfterAFailedWriteLeavesTheNextRunSound) {
+// A failed write does not linger to refuse the next run, which completes.
+TEST_F(PlanetRun, aFailedWriteLeavesTheNextRunSound) {
     writeFile("plan1995.str", "precious");
-    injectFileFault(FileOperation::Write, 50, EIO);  // one of Mercury's records
-    std::vector<int> k = planetRunKeys(1995, DEFAULT_SCHEDULES);
-    repeat(k, HEADLESS_NOTHING_WAITING, 60);
-    add(k, {ESC});
+    injectFileFault(FileOperation::Write, 2, EIO);
+    const std::vector<int> k = planetRunKeys(1995, DEFAULT_SCHEDULES);
     // The box, "Previous Menu", up from "Minor planets" to the planet form,
     // its fields as they are, and "Execute Calculation" once more.
     std::vector<int> later{ENTER, ENTER, 0, 72, ENTER};
@@ -365,8 +358,7 @@ TEST_F(PlanetRun, escapeAfterAFailedWriteLeavesTheNextRunSound) {
     later.insert(later.end(), end.begin(), end.end());
     const SessionResult session = runSession(k, later);
     EXPECT_EQ(session.status, 0);
-    EXPECT_NE(session.screenShowing("Esc has been pressed and the calculation has been"), nullptr);
-    EXPECT_EQ(session.screenShowing("An Error has occurred and the calculation"), nullptr);
+    EXPECT_NE(session.screenShowing("An Error has occurred and the calculation"), nullptr);
     EXPECT_NE(session.screenShowing("The calculations have been completed and the file"), nullptr);
     EXPECT_EQ(readFile("plan1995.str").size(), 222u + 72 * 408);
 }
