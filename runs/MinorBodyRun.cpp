@@ -1,12 +1,16 @@
 #include "runs/MinorBodyRun.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
+#include "astro/Numeric.h"
+#include "astro/TheoryPosition.h"
 #include "runs/Sexagesimal.h"
 
 namespace {
@@ -16,9 +20,10 @@ struct MinorBodyRunState {
     StrOutput output;
     OrbitElements elements{};
     OrbitFrame frame{};
-    CalendarDate date{};
-    PlanetTheory earth{};   // record 0
     TableEnd end{};
+    // The encoded records of the rows listed so far, written at once after
+    // the last one.
+    std::vector<std::uint8_t> records{};
     bool comet = false;
     const char* name = "";
     std::int16_t startYear = 0;
@@ -133,6 +138,18 @@ MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth
 
 double minorBodyCenturies(const CalendarDate& date) { return centuriesOf(date); }
 
+void minorBodySuns(const TheoryRecord& earth, std::span<const double> T, std::span<RectCoord> sun, SeriesPath path) {
+    std::vector<SphericalCoord> positions(T.size());
+    recordPositionsForDates(earth, T, positions, path);
+    for (std::size_t k = 0; k < T.size(); ++k) {
+        // geocentricSun and sunRectJ2000 step by step, so the vector never
+        // differs from theirs.
+        RectCoord ecliptic{};
+        sphericalToRect(sunFromEarth(positions[k]), ecliptic);
+        vsopEclipticToFk5(ecliptic, sun[k]);
+    }
+}
+
 std::string minorBodyDateText(const CalendarDate& date) {
     return minorBodyDateText(static_cast<int>(date.day), monthNames[date.month], date.year);
 }
@@ -144,15 +161,19 @@ PositionRecord minorBodyRecord(const char* name, const CalendarDate& date, const
 
 namespace {
 
-void computeMinorBodyRow(MinorBodyRunState& run) {
-    const RowPosition position = minorBodyRowPosition(run.earth, run.date, run.elements, run.frame, run.comet);
-    const std::string date = minorBodyDateText(run.date);
-    listingPrintf(run.sink, "  %s              ", date.c_str());
-    run.sink.write(rightAscensionText(position.rightAscension, 6));
-    run.sink.write("      ");
-    run.sink.write(declinationText(position.declination, 5));
-    listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
-    if (!writeStrRecord(run.output, minorBodyRecord(run.name, run.date, position))) run.end.writeFailed = true;
+void computeMinorBodyRow(MinorBodyRunState& run, std::size_t k, const CalendarDate& date, double T,
+                         const RectCoord& sun) {
+    const RowPosition position = minorBodyRowPositionFromSun(T, sun, run.elements, run.frame, run.comet);
+    if (run.sink.showsText()) {
+        const std::string text = minorBodyDateText(date);
+        listingPrintf(run.sink, "  %s              ", text.c_str());
+        run.sink.write(rightAscensionText(position.rightAscension, 6));
+        run.sink.write("      ");
+        run.sink.write(declinationText(position.declination, 5));
+        listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
+    }
+    const auto bytes = encodePositionRecord(minorBodyRecord(run.name, date, position));
+    std::memcpy(run.records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
 }
 
 // The table, until its last row or Esc.
@@ -165,17 +186,21 @@ void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
         run.end.theory = loaded.problem;
         return;
     }
-    run.earth = PlanetTheory({loaded.record});
-    run.sink.write(HEADING);
-    for (const CalendarDate& date : minorBodyRunDates(run.startYear, run.startMonth)) {
+    const MinorBodyDates dates = minorBodyRunDates(run.startYear, run.startMonth);
+    std::array<double, MINOR_BODY_POSITIONS> T{};
+    for (std::size_t k = 0; k < dates.size(); ++k) T[k] = centuriesOf(dates[k]);
+    // All sixty Suns in one pass over record 0's terms, the dates in the
+    // vector lanes, rather than one pass per row.
+    std::array<RectCoord, MINOR_BODY_POSITIONS> sun{};
+    minorBodySuns(*loaded.record, T, sun);
+    run.records.resize(dates.size() * STR_RECORD_BYTES);
+    if (run.sink.showsText()) run.sink.write(HEADING);
+    for (std::size_t k = 0; k < dates.size(); ++k) {
         if (run.sink.abortRequested()) {
             run.end.aborted = true;
             return;
         }
-        run.date = date;
-        // A failed write does not stop the table; the run sees it after
-        // the last position and discards the file then.
-        computeMinorBodyRow(run);
+        computeMinorBodyRow(run, k, dates[k], T[k], sun[k]);
     }
 }
 
@@ -194,7 +219,9 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
 
     sink.begin(RUN_PANEL_LINE);
     computeMinorBodyTable(run, theory);
-    run.earth = PlanetTheory{};
+    // The records go in one write once the last row is listed; a failed
+    // write leaves the listing whole and the run reports it after the rows.
+    if (!run.end.aborted && !run.end.theory && !writeStrRecords(run.output, run.records)) run.end.writeFailed = true;
     return finishRun(run.end, run.output, sink, MINOR_BODY_POSITIONS);
 }
 

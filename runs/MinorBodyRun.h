@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "astro/AstroTypes.h"
 #include "astro/Orbit.h"
+#include "astro/SeriesForDates.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"
 #include "jobs/TheoryFiles.h"
@@ -48,6 +50,12 @@ MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth
 
 // T of a row's date, Julian centuries from J2000.0.
 double minorBodyCenturies(const CalendarDate& date);
+
+// The Sun's geocentric vector for every T (Julian centuries) from the
+// Earth's record 0, the dates evaluated together: sun[k] is bit for bit what
+// sunRectJ2000 gives for T[k]. sun has the length of T.
+void minorBodySuns(const TheoryRecord& earth, std::span<const double> T, std::span<RectCoord> sun,
+                   SeriesPath path = SeriesPath::Best);
 
 // The date text of a row and of its record's label (" 28 Jun 1995").
 std::string minorBodyDateText(const CalendarDate& date);
