@@ -1,5 +1,6 @@
 #include "runs/MinorBodyRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "astro/Numeric.h"
 #include "astro/TheoryPosition.h"
 #include "runs/Sexagesimal.h"
+#include "runs/TaskGraph.h"
 
 namespace {
 
@@ -161,23 +163,14 @@ PositionRecord minorBodyRecord(const char* name, const CalendarDate& date, const
 
 namespace {
 
-void computeMinorBodyRow(MinorBodyRunState& run, std::size_t k, const CalendarDate& date, double T,
-                         const RectCoord& sun) {
-    const RowPosition position = minorBodyRowPositionFromSun(T, sun, run.elements, run.frame, run.comet);
-    if (run.sink.showsText()) {
-        const std::string text = minorBodyDateText(date);
-        listingPrintf(run.sink, "  %s              ", text.c_str());
-        run.sink.write(rightAscensionText(position.rightAscension, 6));
-        run.sink.write("      ");
-        run.sink.write(declinationText(position.declination, 5));
-        listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
-    }
-    const auto bytes = encodePositionRecord(minorBodyRecord(run.name, date, position));
-    std::memcpy(run.records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
-}
+// Dates a task takes at once: one block of the series' eight lanes.
+constexpr std::size_t CHUNK_DATES = 8;
+constexpr int MAX_THREADS = 8;
 
-// The table, until its last row or Esc.
-void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
+// The table, until its last row or Esc. The Suns, positions, records and
+// row texts are computed on threads a block of dates at a time; this thread
+// lists the rows in order as their blocks are done.
+void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files, const PlanetRunOptions& options) {
     prepareOrbitFrame(run.elements, J2000_OBLIQUITY, run.frame);
     TheoryRecordLoad loaded = files.loadRecord(0);
     // Without the Earth of record 0 every position would be wrong.
@@ -186,26 +179,52 @@ void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
         run.end.theory = loaded.problem;
         return;
     }
+    const TheoryRecord& earth = *loaded.record;
+    const bool showText = run.sink.showsText();
     const MinorBodyDates dates = minorBodyRunDates(run.startYear, run.startMonth);
     std::array<double, MINOR_BODY_POSITIONS> T{};
     for (std::size_t k = 0; k < dates.size(); ++k) T[k] = centuriesOf(dates[k]);
-    // All sixty Suns in one pass over record 0's terms, the dates in the
-    // vector lanes, rather than one pass per row.
     std::array<RectCoord, MINOR_BODY_POSITIONS> sun{};
-    minorBodySuns(*loaded.record, T, sun);
+    std::vector<std::string> text(showText ? dates.size() : 0);
     run.records.resize(dates.size() * STR_RECORD_BYTES);
-    if (run.sink.showsText()) run.sink.write(HEADING);
+
+    auto rows = [&](std::size_t begin, std::size_t end) {
+        minorBodySuns(earth, std::span<const double>(T).subspan(begin, end - begin),
+                      std::span<RectCoord>(sun).subspan(begin, end - begin), options.path);
+        for (std::size_t k = begin; k < end; ++k) {
+            const RowPosition position =
+                minorBodyRowPositionFromSun(T[k], sun[k], run.elements, run.frame, run.comet);
+            const auto bytes = encodePositionRecord(minorBodyRecord(run.name, dates[k], position));
+            std::memcpy(run.records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
+            if (showText) text[k] = listingRowText("  " + minorBodyDateText(dates[k]), position, "      %4.1f\n\r", true);
+        }
+    };
+    // Last of what the tasks use, so that leaving early cancels and joins
+    // them before the rest goes.
+    TaskGraph graph;
+    std::vector<int> tasks;
+    for (std::size_t begin = 0; begin < dates.size(); begin += CHUNK_DATES) {
+        const std::size_t end = std::min(dates.size(), begin + CHUNK_DATES);
+        tasks.push_back(graph.add([&rows, begin, end] { rows(begin, end); }));
+    }
+    graph.start(options.threads > 0 ? options.threads
+                                    : std::min(static_cast<int>(tasks.size()), runThreads(MAX_THREADS)));
+
+    if (showText) run.sink.write(HEADING);
     for (std::size_t k = 0; k < dates.size(); ++k) {
         if (run.sink.abortRequested()) {
+            graph.cancel();
             run.end.aborted = true;
             return;
         }
-        computeMinorBodyRow(run, k, dates[k], T[k], sun[k]);
+        if (k % CHUNK_DATES == 0) graph.waitFor(tasks[k / CHUNK_DATES]);
+        if (showText) run.sink.write(text[k]);
     }
 }
 
 RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* name, const char* fileName,
-                       const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
+                       const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
+                       const PlanetRunOptions& options) {
     MinorBodyRunState run{sink, {}};
     run.comet = comet;
     run.elements = elements;
@@ -218,7 +237,7 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
         return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
     sink.begin(RUN_PANEL_LINE);
-    computeMinorBodyTable(run, theory);
+    computeMinorBodyTable(run, theory, options);
     // The records go in one write once the last row is listed; a failed
     // write leaves the listing whole and the run reports it after the rows.
     if (!run.end.aborted && !run.end.theory && !writeStrRecords(run.output, run.records)) run.end.writeFailed = true;
@@ -228,10 +247,12 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
 }  // namespace
 
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
-                         ListingSink& sink) {
-    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink);
+                         ListingSink& sink, const PlanetRunOptions& options) {
+    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink,
+                        options);
 }
 
-RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
-    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink);
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
+                   const PlanetRunOptions& options) {
+    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink, options);
 }

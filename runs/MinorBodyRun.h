@@ -28,9 +28,13 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared);
 
 // The whole run of the minor planet job, or of the comet job, with the
 // shared elements and start; the Earth's record 0 from theory's folder.
+// Blocks of dates are computed on threads as options say (as the planet
+// run's); the rows reach the listing in order, and the records are written
+// at once when the last row is listed.
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
-                         ListingSink& sink);
-RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink);
+                         ListingSink& sink, const PlanetRunOptions& options = {});
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
+                   const PlanetRunOptions& options = {});
 
 // The computation of a row alone (magnitude unrounded); earth holds record 0.
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
