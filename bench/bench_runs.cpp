@@ -104,7 +104,7 @@ void BM_PlanetRunUnlisted(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PlanetRunUnlisted)->ArgName("threads")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanetRunUnlisted)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // range(0): the threads (0: as many as the run takes on this machine).
 void BM_MinorPlanetRun(benchmark::State& state) {
@@ -123,7 +123,7 @@ void BM_MinorPlanetRun(benchmark::State& state) {
     state.counters["per_row"] =
         benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MinorPlanetRun)->ArgName("threads")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinorPlanetRun)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 #ifdef VELORBIS_HAVE_PEER
 // range(0): 0 body after body as the run takes them, 1 date after date.
