@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,22 @@ private:
     int polls_ = 0;
     int writes_ = 0;
 };
+
+// An eccentric orbit across a year's end, so that the rows' distances and
+// the calendar both move.
+MinorPlanetJob minorJob(const char* fileName = "minor.str") {
+    MinorPlanetJob job{};
+    std::snprintf(job.name, sizeof job.name, "%s", "Threaded");
+    job.epoch = {1991, 10, 15.5};
+    job.meanAnomaly = 350.0;
+    job.eccentricity = 0.6;
+    job.semiMajorAxis = 2.2;
+    job.magnitudeH = 11.5f;
+    job.magnitudeG = 0.15f;
+    std::snprintf(job.fileName, sizeof job.fileName, "%s", fileName);
+    return job;
+}
+constexpr MinorBodyShared MINOR_SHARED{11.9, 334.7, 186.2, 10, 1991};
 
 class PlanetRunThreads : public RunFolder {};
 
@@ -167,21 +184,39 @@ TEST_F(PlanetRunThreads, escapeStopsAParallelRunAtItsRow) {
     }
 }
 
-// A failed write on the threads' run: the error, no file, the old one kept.
+// A failed write of the records or of the closing block on the threads'
+// runs, the planet run's and the minor-body run's: every row listed, the
+// error, no file, the old one kept.
 TEST_F(PlanetRunThreads, failedWriteOfAParallelRunLeavesNoFile) {
-    // Writes: the header, the records, the closing block.
-    for (int nth : {2, 3}) {
-        SCOPED_TRACE(nth);
-        writeFile("full.str", "precious");
-        clearFileFaults();
-        injectFileFault(FileOperation::Write, nth, ENOSPC);
-        CountingListing listing;
-        const RunResult result = runPlanets(fullJob(), programTheory(), listing, {6, SeriesPath::Best});
-        EXPECT_EQ(result.outcome, RunOutcome::Failed);
-        EXPECT_EQ(listing.polls(), 1200);
-        EXPECT_EQ(readFile("full.str"), "precious");
-        EXPECT_EQ(entries(), std::vector<std::string>{"full.str"});
-        EXPECT_EQ(ioErrorFlag, 0);
+    struct Case {
+        const char* what;
+        const char* file;
+        int rows;
+        std::function<RunResult(ListingSink&)> run;
+    };
+    const Case cases[] = {
+        {"planet run", "full.str", 1200,
+         [](ListingSink& sink) { return runPlanets(fullJob(), programTheory(), sink, {6, SeriesPath::Best}); }},
+        {"minor-body run", "minor.str", 60,
+         [](ListingSink& sink) {
+             return runMinorPlanet(minorJob(), MINOR_SHARED, programTheory(), sink, {4, SeriesPath::Best});
+         }},
+    };
+    for (const Case& c : cases) {
+        // Writes: the header, the records, the closing block.
+        for (int nth : {2, 3}) {
+            SCOPED_TRACE(std::string(c.what) + ", write " + std::to_string(nth));
+            writeFile(c.file, "precious");
+            clearFileFaults();
+            injectFileFault(FileOperation::Write, nth, ENOSPC);
+            CountingListing listing;
+            EXPECT_EQ(c.run(listing).outcome, RunOutcome::Failed);
+            EXPECT_EQ(listing.polls(), c.rows);
+            EXPECT_EQ(readFile(c.file), "precious");
+            EXPECT_EQ(entries(), std::vector<std::string>{c.file});
+            EXPECT_EQ(ioErrorFlag, 0);
+            std::filesystem::remove(c.file);
+        }
     }
 }
 
@@ -214,22 +249,6 @@ TEST_F(PlanetRunThreads, aRecordThatFailsToLoadStopsAParallelRunAtItsTable) {
         EXPECT_EQ(ioErrorFlag, 0);
     }
 }
-
-// An eccentric orbit across a year's end, so that the rows' distances and
-// the calendar both move.
-MinorPlanetJob minorJob(const char* fileName = "minor.str") {
-    MinorPlanetJob job{};
-    std::snprintf(job.name, sizeof job.name, "%s", "Threaded");
-    job.epoch = {1991, 10, 15.5};
-    job.meanAnomaly = 350.0;
-    job.eccentricity = 0.6;
-    job.semiMajorAxis = 2.2;
-    job.magnitudeH = 11.5f;
-    job.magnitudeG = 0.15f;
-    std::snprintf(job.fileName, sizeof job.fileName, "%s", fileName);
-    return job;
-}
-constexpr MinorBodyShared MINOR_SHARED{11.9, 334.7, 186.2, 10, 1991};
 
 TEST_F(PlanetRunThreads, minorBodyRunHasTheSameBytesWhateverTheThreadsAndThePath) {
     struct Case {
@@ -306,24 +325,6 @@ TEST_F(PlanetRunThreads, escapeStopsAParallelMinorBodyRunAtItsRow) {
         std::size_t end = whole.text().find("\n\n\r") + 3;
         for (int row = 1; row < escAt; ++row) end = whole.text().find("\n\r", end) + 2;
         EXPECT_TRUE(listing.text() == whole.text().substr(0, end));
-        EXPECT_EQ(ioErrorFlag, 0);
-    }
-}
-
-// A failed write of the records or of the closing block on the threads'
-// minor-body run: every row listed, the error, no file, the old one kept.
-TEST_F(PlanetRunThreads, failedWriteOfAParallelMinorBodyRunLeavesNoFile) {
-    for (int nth : {2, 3}) {
-        SCOPED_TRACE(nth);
-        writeFile("minor.str", "precious");
-        clearFileFaults();
-        injectFileFault(FileOperation::Write, nth, ENOSPC);
-        CountingListing listing;
-        const RunResult result = runMinorPlanet(minorJob(), MINOR_SHARED, programTheory(), listing, {4, SeriesPath::Best});
-        EXPECT_EQ(result.outcome, RunOutcome::Failed);
-        EXPECT_EQ(listing.polls(), 60);
-        EXPECT_EQ(readFile("minor.str"), "precious");
-        EXPECT_EQ(entries(), std::vector<std::string>{"minor.str"});
         EXPECT_EQ(ioErrorFlag, 0);
     }
 }
