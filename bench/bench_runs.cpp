@@ -104,9 +104,11 @@ void BM_PlanetRunUnlisted(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PlanetRunUnlisted)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanetRunUnlisted)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// range(0): the threads (0: as many as the run takes on this machine).
 void BM_MinorPlanetRun(benchmark::State& state) {
+    const PlanetRunOptions options{static_cast<int>(state.range(0)), SeriesPath::Best};
     BenchFolder folder;
     prepare();
     resetJobSettings(1995, 1, 1);
@@ -115,13 +117,13 @@ void BM_MinorPlanetRun(benchmark::State& state) {
     minorBodyShared.inclination = 10.0;
     for (auto _ : state) {
         ScreenListing screen;
-        showRunOutcomeBox(runMinorPlanet(minorPlanetJob, minorBodyShared, THEORY, screen), 4);
+        showRunOutcomeBox(runMinorPlanet(minorPlanetJob, minorBodyShared, THEORY, screen, options), 4);
     }
     if (!std::filesystem::exists("Asteroid.str")) state.SkipWithError("no file written");
     state.counters["per_row"] =
         benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MinorPlanetRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinorPlanetRun)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 #ifdef VELORBIS_HAVE_PEER
 // range(0): 0 body after body as the run takes them, 1 date after date.

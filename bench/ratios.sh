@@ -40,7 +40,8 @@ awk '
         par = t["BM_PlanetRunAllSchedulesEveryThirdDay/threads:0"]
         printf "  planet run, 1200 rows, headless, one thread          %8.2f ms\n", run / 1e6
         printf "  planet run, 1200 rows, headless, on threads          %8.2f ms\n", par / 1e6
-        printf "  minor planet run, 60 rows                            %8.3f ms  (goal <= 0.545 ms)\n", t["BM_MinorPlanetRun"] / 1e6
+        printf "  minor planet run, 60 rows, one thread                %8.3f ms\n", t["BM_MinorPlanetRun/threads:1"] / 1e6
+        printf "  minor planet run, 60 rows, on threads                %8.3f ms  (goal <= 0.545 ms)\n", t["BM_MinorPlanetRun/threads:0"] / 1e6
         peer = t["BM_PeerPlanetPositions/date_order:0"]; fast = t["BM_PeerPlanetPositions/date_order:1"]
         if (peer == "") { print "  (no peer: libswe-dev was not found at build time)"; exit }
         printf "  peer, the same 1200 positions, body after body       %8.2f ms\n", peer / 1e6

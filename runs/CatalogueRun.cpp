@@ -50,13 +50,13 @@ struct RunSky {
     double middleJd = 0;
 };
 
-RunSky skyOf(const PlanetTheory& earth, const MinorBodyShared& shared) {
+RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared) {
     RunSky sky;
     sky.dates = minorBodyRunDates(shared.startYear, shared.startMonth);
     sky.earthNearest = INFINITY;
+    for (std::size_t k = 0; k < POSITIONS; ++k) sky.T[k] = minorBodyCenturies(sky.dates[k]);
+    minorBodySuns(earth, sky.T, sky.sun);
     for (std::size_t k = 0; k < POSITIONS; ++k) {
-        sky.T[k] = minorBodyCenturies(sky.dates[k]);
-        sunRectJ2000(earth, sky.T[k], sky.sun[k]);
         const RectCoord& s = sky.sun[k];
         const double R = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
         sky.earthNearest = std::min(sky.earthNearest, R);
@@ -484,7 +484,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         result.theory = loaded.problem;
         return result;
     }
-    const RunSky sky = skyOf(PlanetTheory({loaded.record}), jobs.minorBodyShared);
+    const RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared);
     const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
     const bool split = !request.splitFolder.empty();
     const std::size_t limit = request.limit > 0 ? static_cast<std::size_t>(request.limit) : SIZE_MAX;

@@ -1,29 +1,21 @@
 #include "runs/MinorBodyRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
+#include "astro/Numeric.h"
+#include "astro/TheoryPosition.h"
 #include "runs/Sexagesimal.h"
+#include "runs/TaskGraph.h"
 
 namespace {
-
-struct MinorBodyRunState {
-    ListingSink& sink;
-    StrOutput output;
-    OrbitElements elements{};
-    OrbitFrame frame{};
-    CalendarDate date{};
-    PlanetTheory earth{};   // record 0
-    TableEnd end{};
-    bool comet = false;
-    const char* name = "";
-    std::int16_t startYear = 0;
-    std::int16_t startMonth = 1;
-};
 
 constexpr int MONTHS = 6;
 
@@ -133,6 +125,18 @@ MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth
 
 double minorBodyCenturies(const CalendarDate& date) { return centuriesOf(date); }
 
+void minorBodySuns(const TheoryRecord& earth, std::span<const double> T, std::span<RectCoord> sun, SeriesPath path) {
+    std::vector<SphericalCoord> positions(T.size());
+    recordPositionsForDates(earth, T, positions, path);
+    for (std::size_t k = 0; k < T.size(); ++k) {
+        // geocentricSun and sunRectJ2000 step by step, so the vector never
+        // differs from theirs.
+        RectCoord ecliptic{};
+        sphericalToRect(sunFromEarth(positions[k]), ecliptic);
+        vsopEclipticToFk5(ecliptic, sun[k]);
+    }
+}
+
 std::string minorBodyDateText(const CalendarDate& date) {
     return minorBodyDateText(static_cast<int>(date.day), monthNames[date.month], date.year);
 }
@@ -144,67 +148,126 @@ PositionRecord minorBodyRecord(const char* name, const CalendarDate& date, const
 
 namespace {
 
-void computeMinorBodyRow(MinorBodyRunState& run) {
-    const RowPosition position = minorBodyRowPosition(run.earth, run.date, run.elements, run.frame, run.comet);
-    const std::string date = minorBodyDateText(run.date);
-    listingPrintf(run.sink, "  %s              ", date.c_str());
-    run.sink.write(rightAscensionText(position.rightAscension, 6));
-    run.sink.write("      ");
-    run.sink.write(declinationText(position.declination, 5));
-    listingPrintf(run.sink, "      %4.1f\n\r", position.magnitude);
-    if (!writeStrRecord(run.output, minorBodyRecord(run.name, run.date, position))) run.end.writeFailed = true;
-}
+// Dates a task takes at once: one block of the series' eight lanes.
+constexpr std::size_t CHUNK_DATES = 8;
+// Measured on the 60-row run: past four threads, starting one costs more
+// than its share of the dates saves.
+constexpr int MAX_THREADS = 4;
 
-// The table, until its last row or Esc.
-void computeMinorBodyTable(MinorBodyRunState& run, const TheoryFiles& files) {
-    prepareOrbitFrame(run.elements, J2000_OBLIQUITY, run.frame);
-    TheoryRecordLoad loaded = files.loadRecord(0);
-    // Without the Earth of record 0 every position would be wrong.
-    if (loaded.problem) {
-        showTheoryNotice(run.sink, loaded.problem);
-        run.end.theory = loaded.problem;
-        return;
-    }
-    run.earth = PlanetTheory({loaded.record});
-    run.sink.write(HEADING);
-    for (const CalendarDate& date : minorBodyRunDates(run.startYear, run.startMonth)) {
-        if (run.sink.abortRequested()) {
-            run.end.aborted = true;
-            return;
+// What one body's table computes, as tasks: record 0's load, then blocks of
+// dates (the Suns, the positions, the records and the row texts). The
+// caller's thread lists the rows in order as their blocks are done.
+class MinorBodyWork {
+public:
+    MinorBodyWork(bool comet, const OrbitElements& elements, const char* name, const MinorBodyShared& shared,
+                  const TheoryFiles& files, const PlanetRunOptions& options, bool showText)
+        : elements_(elements), comet_(comet), name_(name), showText_(showText), path_(options.path) {
+        prepareOrbitFrame(elements_, J2000_OBLIQUITY, frame_);
+        dates_ = minorBodyRunDates(shared.startYear, shared.startMonth);
+        for (std::size_t k = 0; k < dates_.size(); ++k) T_[k] = centuriesOf(dates_[k]);
+        if (showText_) text_.resize(dates_.size());
+        records.resize(dates_.size() * STR_RECORD_BYTES);
+
+        load_ = graph_.add([this, &files] { loaded_ = files.loadRecord(0); });
+        for (std::size_t begin = 0; begin < dates_.size(); begin += CHUNK_DATES) {
+            const std::size_t end = std::min(dates_.size(), begin + CHUNK_DATES);
+            blocks_.push_back(graph_.add([this, begin, end] { rows(begin, end); }, {load_}));
         }
-        run.date = date;
-        // A failed write does not stop the table; the run sees it after
-        // the last position and discards the file then.
-        computeMinorBodyRow(run);
+        threads_ = options.threads > 0 ? options.threads
+                                       : std::min(static_cast<int>(blocks_.size()), runThreads(MAX_THREADS));
     }
-}
+
+    // Once the header is written: the theory files are read after the
+    // output file is opened, as in a run without threads.
+    void start() { graph_.start(threads_); }
+
+    // The table to the sink, until its last row or Esc; how it ended.
+    TableEnd computeMinorBodyTable(ListingSink& sink) {
+        TableEnd end;
+        graph_.waitFor(load_);
+        // Without the Earth of record 0 every position would be wrong.
+        if (loaded_.problem) {
+            graph_.cancel();
+            showTheoryNotice(sink, loaded_.problem);
+            end.theory = loaded_.problem;
+            return end;
+        }
+        if (showText_) sink.write(HEADING);
+        for (std::size_t k = 0; k < dates_.size(); ++k) {
+            if (sink.abortRequested()) {
+                graph_.cancel();
+                end.aborted = true;
+                return end;
+            }
+            if (k % CHUNK_DATES == 0) graph_.waitFor(blocks_[k / CHUNK_DATES]);
+            if (showText_) sink.write(text_[k]);
+        }
+        return end;
+    }
+
+    // The encoded records of the rows, in their order.
+    std::vector<std::uint8_t> records;
+
+private:
+    void rows(std::size_t begin, std::size_t end) {
+        const TheoryRecord* earth = loaded_.record.get();
+        if (earth == nullptr) return;   // the table stops at the notice
+        minorBodySuns(*earth, std::span<const double>(T_).subspan(begin, end - begin),
+                      std::span<RectCoord>(sun_).subspan(begin, end - begin), path_);
+        for (std::size_t k = begin; k < end; ++k) {
+            const RowPosition position = minorBodyRowPositionFromSun(T_[k], sun_[k], elements_, frame_, comet_);
+            const auto bytes = encodePositionRecord(minorBodyRecord(name_, dates_[k], position));
+            std::memcpy(records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
+            if (showText_)
+                text_[k] = listingRowText("  " + minorBodyDateText(dates_[k]), position, "      %4.1f\n\r", true);
+        }
+    }
+
+    OrbitElements elements_;
+    OrbitFrame frame_{};
+    bool comet_;
+    const char* name_;
+    bool showText_;
+    SeriesPath path_;
+    MinorBodyDates dates_{};
+    std::array<double, MINOR_BODY_POSITIONS> T_{};
+    std::array<RectCoord, MINOR_BODY_POSITIONS> sun_{};
+    std::vector<std::string> text_;
+    TheoryRecordLoad loaded_;
+    int load_ = -1;
+    std::vector<int> blocks_;
+    int threads_ = 1;
+    // Last, so its threads are joined before anything they use goes.
+    TaskGraph graph_;
+};
 
 RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* name, const char* fileName,
-                       const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
-    MinorBodyRunState run{sink, {}};
-    run.comet = comet;
-    run.elements = elements;
-    run.name = name;
-    run.startYear = shared.startYear;
-    run.startMonth = shared.startMonth;
-
-    if (!writeStrHeader(run.output, fileName, comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
+                       const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
+                       const PlanetRunOptions& options) {
+    MinorBodyWork work(comet, elements, name, shared, theory, options, sink.showsText());
+    StrOutput output;
+    if (!writeStrHeader(output, fileName, comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
                         MINOR_BODY_POSITIONS, theory.folder()))
         return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
+    work.start();
     sink.begin(RUN_PANEL_LINE);
-    computeMinorBodyTable(run, theory);
-    run.earth = PlanetTheory{};
-    return finishRun(run.end, run.output, sink, MINOR_BODY_POSITIONS);
+    TableEnd end = work.computeMinorBodyTable(sink);
+    // The records go in one write once the last row is listed; a failed
+    // write leaves the listing whole and the run reports it after the rows.
+    if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
+    return finishRun(end, output, sink, MINOR_BODY_POSITIONS);
 }
 
 }  // namespace
 
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
-                         ListingSink& sink) {
-    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink);
+                         ListingSink& sink, const PlanetRunOptions& options) {
+    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink,
+                        options);
 }
 
-RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink) {
-    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink);
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
+                   const PlanetRunOptions& options) {
+    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink, options);
 }

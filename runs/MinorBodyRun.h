@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "astro/AstroTypes.h"
 #include "astro/Orbit.h"
+#include "astro/SeriesForDates.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"
 #include "jobs/TheoryFiles.h"
@@ -26,9 +28,13 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared);
 
 // The whole run of the minor planet job, or of the comet job, with the
 // shared elements and start; the Earth's record 0 from theory's folder.
+// Blocks of dates are computed on threads as options say (as the planet
+// run's); the rows reach the listing in order, and the records are written
+// at once when the last row is listed.
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
-                         ListingSink& sink);
-RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink);
+                         ListingSink& sink, const PlanetRunOptions& options = {});
+RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
+                   const PlanetRunOptions& options = {});
 
 // The computation of a row alone (magnitude unrounded); earth holds record 0.
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,
@@ -48,6 +54,12 @@ MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth
 
 // T of a row's date, Julian centuries from J2000.0.
 double minorBodyCenturies(const CalendarDate& date);
+
+// The Sun's geocentric vector for every T (Julian centuries) from the
+// Earth's record 0, the dates evaluated together: sun[k] is bit for bit what
+// sunRectJ2000 gives for T[k]. sun has the length of T.
+void minorBodySuns(const TheoryRecord& earth, std::span<const double> T, std::span<RectCoord> sun,
+                   SeriesPath path = SeriesPath::Best);
 
 // The date text of a row and of its record's label (" 28 Jun 1995").
 std::string minorBodyDateText(const CalendarDate& date);

@@ -98,6 +98,19 @@ RowPosition planetRowPosition(const PlanetTheory& theory, int body, const Calend
     return planetRowFromPositions(body, T, helio, earth);
 }
 
+std::string listingRowText(const std::string& date, const RowPosition& position, const char* rowEnd, bool withLastColumn) {
+    std::string text = date;
+    text += "              ";
+    text += rightAscensionText(position.rightAscension, 6);
+    text += "      ";
+    text += declinationText(position.declination, 5);
+    if (!withLastColumn) return text + rowEnd;
+    char end[256];
+    const int length = std::snprintf(end, sizeof end, rowEnd, position.magnitude);
+    if (length > 0) text.append(end, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof end - 1));
+    return text;
+}
+
 namespace {
 
 // Dates a task takes at once: five blocks of the series' eight lanes.
@@ -150,19 +163,6 @@ struct Table {
     std::vector<std::string> text;        // the listing rows, when shown
     std::vector<RowChunk> chunks;
 };
-
-std::string rowText(const std::string& date, const RowPosition& position, const char* rowEnd, bool withLastColumn) {
-    std::string text = date;
-    text += "              ";
-    text += rightAscensionText(position.rightAscension, 6);
-    text += "      ";
-    text += declinationText(position.declination, 5);
-    if (!withLastColumn) return text + rowEnd;
-    char end[256];
-    const int length = std::snprintf(end, sizeof end, rowEnd, position.magnitude);
-    if (length > 0) text.append(end, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof end - 1));
-    return text;
-}
 
 // Everything one run computes, as tasks; the caller's thread lists the rows
 // table after table as their chunks are done.
@@ -346,7 +346,7 @@ private:
                                                                    position.rightAscension, position.declination,
                                                                    objectCode));
         std::memcpy(records.data() + (table.firstRow + j) * STR_RECORD_BYTES, bytes.data(), bytes.size());
-        if (showText_) table.text[j] = rowText(dateText, position, rowEnd, withLastColumn);
+        if (showText_) table.text[j] = listingRowText(dateText, position, rowEnd, withLastColumn);
     }
 
     const EarthPositions& earthOf(const Table& table) const { return earth_[table.observer == 0 ? 0 : 1]; }

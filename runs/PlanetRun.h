@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "astro/AstroTypes.h"
 #include "astro/PlanetTheory.h"
@@ -43,6 +44,12 @@ struct PlanetRunOptions {
 // listed.
 RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink,
                      const PlanetRunOptions& options = {});
+
+// A row of the listing: the date text, both angles and, withLastColumn, the
+// magnitude or phase through rowEnd (a printf format of one double), which
+// ends the row; without it rowEnd is the row's end as it stands.
+std::string listingRowText(const std::string& date, const RowPosition& position, const char* rowEnd,
+                           bool withLastColumn);
 
 // The computations of the rows alone. observer: 3, or 0 for Pluto; the
 // theory holds the records of the body and of the observer (record 3 for the

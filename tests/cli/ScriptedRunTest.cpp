@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "--days", "pluto=0", "--days", "moon=0"},
                     2, "nothing to calculate", nullptr},
         RefusalCase{"WriteFailsOnAFullDisc", {"minor", "-o", "mine.str"}, 1, "mine.str could not be written",
-                    [] { injectFileFault(FileOperation::Write, 10, ENOSPC); }},
+                    [] { injectFileFault(FileOperation::Write, 2, ENOSPC); }},
         RefusalCase{"MissingFolder", {"comet", "-o", "nofolder/x.str"}, 1, "nofolder/x.str could not be written",
                     nullptr},
         RefusalCase{"TheoryFileAsOutput", {"planets", "-o", "planets.ndx"}, 1, "is a planetary theory file",

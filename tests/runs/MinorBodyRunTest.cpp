@@ -180,10 +180,10 @@ TEST_F(MinorBodyRun, theYearStopsAt9999) {
     for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].label, labels[i]);
 }
 
-// A failed write does not stop the table: all sixty rows are listed, and the
-// run reports the failure after the last one and leaves no file.
+// The records are written once the last row is listed: a write that fails
+// then leaves all sixty rows under the error box, and no file.
 TEST_F(MinorBodyRun, aFailedWriteIsReportedAfterTheLastPosition) {
-    injectFileFault(FileOperation::Write, 11, ENOSPC);  // the header, then the tenth record
+    injectFileFault(FileOperation::Write, 2, ENOSPC);  // the header, then the records
     const SessionResult session = runSession(minorPlanetKeys(encke("Encke", "0.8502196", "2.2084719")), afterTheBox());
     EXPECT_EQ(session.status, 0);
     EXPECT_TRUE(entries().empty());

@@ -1,19 +1,23 @@
-// The planet run on threads: the same bytes of file and listing whatever the
-// number of threads and the series' instruction-set path, rows in order, and
-// Esc and failed writes ending a parallel run as they end a serial one.
+// The planet run and the minor-body run on threads: the same bytes of file
+// and listing whatever the number of threads and the series' instruction-set
+// path, rows in order, and Esc and failed writes ending a parallel run as
+// they end a serial one.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "astro/Calendar.h"
+#include "astro/Constants.h"
 #include "console/FileFaults.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"
+#include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
 #include "runs/RunFolder.h"
 
@@ -57,6 +61,22 @@ private:
     int polls_ = 0;
     int writes_ = 0;
 };
+
+// An eccentric orbit across a year's end, so that the rows' distances and
+// the calendar both move.
+MinorPlanetJob minorJob(const char* fileName = "minor.str") {
+    MinorPlanetJob job{};
+    std::snprintf(job.name, sizeof job.name, "%s", "Threaded");
+    job.epoch = {1991, 10, 15.5};
+    job.meanAnomaly = 350.0;
+    job.eccentricity = 0.6;
+    job.semiMajorAxis = 2.2;
+    job.magnitudeH = 11.5f;
+    job.magnitudeG = 0.15f;
+    std::snprintf(job.fileName, sizeof job.fileName, "%s", fileName);
+    return job;
+}
+constexpr MinorBodyShared MINOR_SHARED{11.9, 334.7, 186.2, 10, 1991};
 
 class PlanetRunThreads : public RunFolder {};
 
@@ -164,21 +184,39 @@ TEST_F(PlanetRunThreads, escapeStopsAParallelRunAtItsRow) {
     }
 }
 
-// A failed write on the threads' run: the error, no file, the old one kept.
+// A failed write of the records or of the closing block on the threads'
+// runs, the planet run's and the minor-body run's: every row listed, the
+// error, no file, the old one kept.
 TEST_F(PlanetRunThreads, failedWriteOfAParallelRunLeavesNoFile) {
-    // Writes: the header, the records, the closing block.
-    for (int nth : {2, 3}) {
-        SCOPED_TRACE(nth);
-        writeFile("full.str", "precious");
-        clearFileFaults();
-        injectFileFault(FileOperation::Write, nth, ENOSPC);
-        CountingListing listing;
-        const RunResult result = runPlanets(fullJob(), programTheory(), listing, {6, SeriesPath::Best});
-        EXPECT_EQ(result.outcome, RunOutcome::Failed);
-        EXPECT_EQ(listing.polls(), 1200);
-        EXPECT_EQ(readFile("full.str"), "precious");
-        EXPECT_EQ(entries(), std::vector<std::string>{"full.str"});
-        EXPECT_EQ(ioErrorFlag, 0);
+    struct Case {
+        const char* what;
+        const char* file;
+        int rows;
+        std::function<RunResult(ListingSink&)> run;
+    };
+    const Case cases[] = {
+        {"planet run", "full.str", 1200,
+         [](ListingSink& sink) { return runPlanets(fullJob(), programTheory(), sink, {6, SeriesPath::Best}); }},
+        {"minor-body run", "minor.str", 60,
+         [](ListingSink& sink) {
+             return runMinorPlanet(minorJob(), MINOR_SHARED, programTheory(), sink, {4, SeriesPath::Best});
+         }},
+    };
+    for (const Case& c : cases) {
+        // Writes: the header, the records, the closing block.
+        for (int nth : {2, 3}) {
+            SCOPED_TRACE(std::string(c.what) + ", write " + std::to_string(nth));
+            writeFile(c.file, "precious");
+            clearFileFaults();
+            injectFileFault(FileOperation::Write, nth, ENOSPC);
+            CountingListing listing;
+            EXPECT_EQ(c.run(listing).outcome, RunOutcome::Failed);
+            EXPECT_EQ(listing.polls(), c.rows);
+            EXPECT_EQ(readFile(c.file), "precious");
+            EXPECT_EQ(entries(), std::vector<std::string>{c.file});
+            EXPECT_EQ(ioErrorFlag, 0);
+            std::filesystem::remove(c.file);
+        }
     }
 }
 
@@ -208,6 +246,85 @@ TEST_F(PlanetRunThreads, aRecordThatFailsToLoadStopsAParallelRunAtItsTable) {
         EXPECT_EQ(listing.polls(), 4 * 120);   // the rows of the Sun, Mercury, Venus and Mars
         EXPECT_TRUE(listing.text() == whole.text().substr(0, at + jupiter.size()));
         EXPECT_EQ(entries(), (std::vector<std::string>{"broken", "whole.str"}));
+        EXPECT_EQ(ioErrorFlag, 0);
+    }
+}
+
+TEST_F(PlanetRunThreads, minorBodyRunHasTheSameBytesWhateverTheThreadsAndThePath) {
+    struct Case {
+        const char* what;
+        PlanetRunOptions options;
+        bool shown;
+    };
+    std::vector<Case> cases = {
+        {"one thread", {1, SeriesPath::Best}, true},
+        {"two threads", {2, SeriesPath::Best}, true},
+        {"the machine's threads", {0, SeriesPath::Best}, true},
+        {"more threads than blocks", {12, SeriesPath::Best}, true},
+        {"baseline path, one thread", {1, SeriesPath::Baseline}, true},
+        {"baseline path, the machine's threads", {0, SeriesPath::Baseline}, true},
+        {"nothing shows the listing", {3, SeriesPath::Best}, false},
+    };
+    if (seriesPathAvailable(SeriesPath::Avx2)) cases.push_back({"AVX2 path, three threads", {3, SeriesPath::Avx2}, true});
+
+    std::string firstFile, firstListing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingListing listing(0, c.shown);
+        const RunResult result = runMinorPlanet(minorJob(), MINOR_SHARED, programTheory(), listing, c.options);
+        ASSERT_EQ(result.outcome, RunOutcome::Completed);
+        EXPECT_EQ(listing.polls(), 60);
+        const std::string file = readFile("minor.str");
+        ASSERT_EQ(file.size(), strFileSize(60));
+        if (!c.shown) {
+            EXPECT_EQ(listing.writes(), 0);
+        }
+        if (firstFile.empty()) {
+            firstFile = file;
+            firstListing = listing.text();
+            continue;
+        }
+        EXPECT_TRUE(file == firstFile);
+        if (c.shown) {
+            EXPECT_TRUE(listing.text() == firstListing);
+        }
+    }
+
+    // The records are those of the rows computed one at a time, each with
+    // its own Sun from the scalar series.
+    const PlanetTheory earth = programTheory().load({0}).theory;
+    const MinorPlanetJob job = minorJob();
+    const OrbitElements elements = minorPlanetElements(job, MINOR_SHARED);
+    OrbitFrame frame{};
+    prepareOrbitFrame(elements, J2000_OBLIQUITY, frame);
+    std::size_t offset = STR_HEADER_BYTES;
+    for (const CalendarDate& date : minorBodyRunDates(MINOR_SHARED.startYear, MINOR_SHARED.startMonth)) {
+        const auto bytes = encodePositionRecord(
+            minorBodyRecord(job.name, date, minorBodyRowPosition(earth, date, elements, frame, false)));
+        EXPECT_EQ(std::memcmp(firstFile.data() + offset, bytes.data(), bytes.size()), 0) << "record at byte " << offset;
+        offset += STR_RECORD_BYTES;
+    }
+}
+
+// Esc on the threads' minor-body run stops it at its row, within the first
+// block, between blocks and at the last row; the earlier file stays.
+TEST_F(PlanetRunThreads, escapeStopsAParallelMinorBodyRunAtItsRow) {
+    CountingListing whole;
+    ASSERT_EQ(runMinorPlanet(minorJob("whole.str"), MINOR_SHARED, programTheory(), whole, {1, SeriesPath::Best}).outcome,
+              RunOutcome::Completed);
+    for (int escAt : {1, 3, 9, 60}) {
+        SCOPED_TRACE(escAt);
+        writeFile("minor.str", "precious");
+        CountingListing listing(escAt);
+        const RunResult result = runMinorPlanet(minorJob(), MINOR_SHARED, programTheory(), listing, {4, SeriesPath::Best});
+        EXPECT_EQ(result.outcome, RunOutcome::Aborted);
+        EXPECT_EQ(listing.polls(), escAt);
+        EXPECT_EQ(readFile("minor.str"), "precious");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"minor.str", "whole.str"}));
+        // The heading and the rows before the one Esc came at.
+        std::size_t end = whole.text().find("\n\n\r") + 3;
+        for (int row = 1; row < escAt; ++row) end = whole.text().find("\n\r", end) + 2;
+        EXPECT_TRUE(listing.text() == whole.text().substr(0, end));
         EXPECT_EQ(ioErrorFlag, 0);
     }
 }
