@@ -133,10 +133,9 @@ public:
         meta(stdscr, TRUE);
         scrollok(stdscr, FALSE);
         idlok(stdscr, FALSE);
-        // ncurses would otherwise look for typeahead while it updates, and
-        // flush its buffer before each look: a frame would leave in dozens of
-        // small writes, each one waking the terminal. The frame goes out
-        // whole; keys are read between frames anyway.
+        // ncurses would otherwise poll the keyboard between the lines of an
+        // update, a system call and a flush each time; keys are read between
+        // frames anyway, and a frame is drawn to the end.
         typeahead(-1);
         disableFlowControl();
 
