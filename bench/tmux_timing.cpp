@@ -2,11 +2,15 @@
 // through a single tmux control-mode client: the key goes out and the pane is
 // read back over one open connection, so no tmux process is started while the
 // clock runs (a tmux command started from a shell costs milliseconds, more
-// than the rendering being measured). Prints the milliseconds on stdout.
+// than the rendering being measured). The pane is read again only after tmux
+// has reported output from it: a client asking over and over would keep the
+// tmux server busy, and both would take processor time from the program
+// being measured. Prints the milliseconds on stdout.
 //   tmux_timing SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
 // SOCKET_NAME is tmux's -L name, TARGET the pane (as for send-keys -t), KEY a
 // tmux key name. Exit status 1 when the text did not show within the timeout
 // (default 30 s), 2 on bad arguments or when tmux could not be started.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +71,31 @@ public:
     // tmux went away.
     bool command(const std::string& text, std::string& reply) { return send(text) && nextReply(reply); }
 
+    // Whether the pane has written anything since the last call.
+    bool takeOutput() {
+        const bool seen = sawOutput_;
+        sawOutput_ = false;
+        return seen;
+    }
+
+    // Waits until tmux reports output from a pane or timeoutMs has passed;
+    // false on a timeout or when tmux went away.
+    bool waitForOutput(int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!sawOutput_) {
+            std::string l;
+            if (buffer_.find('\n') == std::string::npos) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                pollfd readable{out_, POLLIN, 0};
+                if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count()) + 1) <= 0) return false;
+            }
+            if (!readLine(l)) return false;
+            noteOutput(l);
+        }
+        return true;
+    }
+
 private:
     bool send(const std::string& text) {
         const std::string line = text + "\n";
@@ -84,6 +113,7 @@ private:
             if (!readLine(l)) return false;
             if (!inside) {
                 inside = l.rfind("%begin", 0) == 0;
+                noteOutput(l);
                 continue;
             }
             if (l.rfind("%end", 0) == 0) return true;
@@ -94,6 +124,10 @@ private:
             reply += l;
             reply += '\n';
         }
+    }
+
+    void noteOutput(const std::string& line) {
+        if (line.rfind("%output", 0) == 0 || line.rfind("%extended-output", 0) == 0) sawOutput_ = true;
     }
 
     bool readLine(std::string& line) {
@@ -116,6 +150,7 @@ private:
     int out_ = -1;
     std::string buffer_;
     bool lastWasError_ = false;
+    bool sawOutput_ = false;
 };
 
 }  // namespace
@@ -138,6 +173,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     if (!tmux.command("send-keys -t " + target + " " + key, reply)) return 2;
     for (;;) {
+        // Output reported before the capture's reply is in the capture; only
+        // output reported after it calls for another look.
+        tmux.takeOutput();
         if (!tmux.command("capture-pane -p -t " + target, reply)) return 2;
         const auto now = std::chrono::steady_clock::now();
         const std::chrono::duration<double, std::milli> elapsed = now - start;
@@ -145,6 +183,8 @@ int main(int argc, char** argv) {
             std::printf("%.2f\n", elapsed.count());
             return 0;
         }
-        if (elapsed.count() > timeout * 1000.0) return 1;
+        const double left = timeout * 1000.0 - elapsed.count();
+        if (left <= 0) return 1;
+        if (!tmux.takeOutput() && !tmux.waitForOutput(static_cast<int>(left))) return 1;
     }
 }

@@ -19,8 +19,12 @@ std::chrono::steady_clock::time_point lastPollRender;
 int readKey() {
     ConsoleBackend& backend = activeBackend();
     backend.present();
+    const int code = backend.readKey();
+    // The interval starts at the key, not at the frame before the wait: a
+    // run that the key starts shows its first rows 25 ms on, and one that
+    // finishes sooner draws only its final screen, not a frame nobody sees.
     lastPollRender = std::chrono::steady_clock::now();
-    return backend.readKey();
+    return code;
 }
 
 bool keyWaiting() {

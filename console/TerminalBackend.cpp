@@ -6,6 +6,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,8 @@ namespace {
 constexpr int ESCAPE_DELAY_MS = 25;
 // How often to look at the terminal size while waiting for it to grow.
 constexpr int SIZE_POLL_MS = 200;
+// How often keyWaiting looks at the terminal while nothing is queued.
+constexpr auto INPUT_CHECK_INTERVAL = std::chrono::milliseconds(1);
 
 // Everything the signal handler needs, prepared beforehand: it may only
 // write() and tcsetattr().
@@ -130,6 +133,10 @@ public:
         meta(stdscr, TRUE);
         scrollok(stdscr, FALSE);
         idlok(stdscr, FALSE);
+        // ncurses would otherwise poll the keyboard between the lines of an
+        // update, a system call and a flush each time; keys are read between
+        // frames anyway, and a frame is drawn to the end.
+        typeahead(-1);
         disableFlowControl();
 
         colours_ = 0;
@@ -172,7 +179,15 @@ public:
             resume();
         }
         if (codes_.empty()) {
-            fetchInput(0);
+            // A run asks after every listing row, thousands of times a
+            // second; a system call each time would cost more than the row.
+            // Asking the terminal once a millisecond still stops it well
+            // within the tenth of a second Esc is allowed.
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastInputCheck_ >= INPUT_CHECK_INTERVAL) {
+                lastInputCheck_ = now;
+                fetchInput(0);
+            }
         }
         return !codes_.empty() && !tooSmall_;
     }
@@ -404,6 +419,7 @@ private:
     std::deque<int> codes_;
     std::string underlineCursor_;
     bool cursorStyled_ = false;
+    std::chrono::steady_clock::time_point lastInputCheck_{};
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "console/Console.h"
 #include "console/Headless.h"
@@ -99,6 +100,18 @@ TEST_F(Headless, PollingTheKeyboardPresentsAtALimitedRate) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - start).count();
     EXPECT_LE(headlessPresentCount() - before, static_cast<std::size_t>(elapsed / 25 + 2));
+}
+
+TEST_F(Headless, TheIntervalOfPollingPresentsStartsAtTheKey) {
+    // The user took longer than the interval to press the key that starts a
+    // run: the screen was presented before the wait, so the run's first poll
+    // has nothing new to show yet.
+    queueKeys({'a'});
+    setBeforeKeyReadHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });
+    readKey();
+    const std::size_t before = headlessPresentCount();
+    keyWaiting();
+    EXPECT_EQ(headlessPresentCount(), before);
 }
 
 }  // namespace

@@ -92,6 +92,10 @@ th_expect_row 6 "║listing row $((last - 17)) "
 th_expect_row 5 "║"
 th_expect_row 25 "╚══════"
 th_expect_row 25 "═╝"
+# The pane was drawn frame by frame, each frame sending only the cells that
+# changed after the window had scrolled; it must be what a fresh drawing of
+# the model gives, colours included.
+th_expect_redraw_same "listing stopped at row $last"
 th_send q
 th_wait_exit 0
 th_expect_tty_restored
