@@ -41,10 +41,11 @@ void fillRow(int row, int fromColumn, int toColumn) {
 }
 
 void scrollWindowUp() {
+    // A listing scrolls once a row: the window's part of each row moves up
+    // in one copy.
+    const std::size_t width = static_cast<std::size_t>(screen.right - screen.left + 1);
     for (int row = screen.top; row < screen.bottom; ++row) {
-        for (int column = screen.left; column <= screen.right; ++column) {
-            screen.cells[row][column] = screen.cells[row + 1][column];
-        }
+        std::memcpy(&screen.cells[row][screen.left], &screen.cells[row + 1][screen.left], width * sizeof(ScreenCell));
     }
     fillRow(screen.bottom, screen.left, screen.right);
 }
@@ -80,6 +81,32 @@ void putOne(std::uint8_t c) {
     if (screen.y > screen.bottom) {
         scrollWindowUp();
         screen.y = screen.bottom;
+    }
+}
+
+bool isGlyph(std::uint8_t c) { return c != 7 && c != 8 && c != 10 && c != 13; }
+
+// The characters of text, as putOne writes them one by one: the glyphs that
+// land left of the window's right edge need none of its checks (the cursor
+// stays in its row and in the window), so they are stored in a run.
+void putText(const char* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length) {
+        const std::size_t room = screen.x < screen.right ? static_cast<std::size_t>(screen.right - screen.x) : 0;
+        std::size_t run = 0;
+        while (run < room && i + run < length && isGlyph(static_cast<std::uint8_t>(text[i + run]))) {
+            ++run;
+        }
+        if (run == 0) {
+            putOne(static_cast<std::uint8_t>(text[i++]));
+            continue;
+        }
+        ScreenCell* cell = &screen.cells[screen.y][screen.x];
+        for (std::size_t k = 0; k < run; ++k) {
+            cell[k] = ScreenCell{static_cast<std::uint8_t>(text[i + k]), screen.attribute};
+        }
+        screen.x += static_cast<int>(run);
+        i += run;
     }
 }
 
@@ -163,9 +190,7 @@ int consoleVprintf(const char* format, std::va_list args) {
         text = large.data();
     }
     va_end(copy);
-    for (int i = 0; i < length; ++i) {
-        putOne(static_cast<std::uint8_t>(text[i]));
-    }
+    putText(text, static_cast<std::size_t>(length));
     touch();
     return length;
 }
@@ -179,9 +204,12 @@ int consolePrintf(const char* format, ...) {
 }
 
 void consolePuts(const char* text) {
-    for (; *text != '\0'; ++text) {
-        putOne(static_cast<std::uint8_t>(*text));
-    }
+    putText(text, std::strlen(text));
+    touch();
+}
+
+void consoleWrite(std::string_view text) {
+    putText(text.data(), text.size());
     touch();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
@@ -53,6 +54,7 @@ TextInfo getTextInfo();
 int consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int consoleVprintf(const char* format, std::va_list args);
 void consolePuts(const char* text);   // like consolePrintf("%s", text)
+void consoleWrite(std::string_view text);   // the same, a zero byte drawn as a glyph
 void consolePutChar(std::uint8_t character);
 
 void clearWindow();      // blanks in the current colours, cursor to 1,1

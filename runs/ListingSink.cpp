@@ -25,7 +25,8 @@ void ScreenListing::begin(const char* panelLine) {
     setTextWindow(2, 6, 79, 24);
 }
 
-void ScreenListing::write(std::string_view text) { consolePuts(std::string(text).c_str()); }
+// As the text was always drawn: up to a zero byte, if one ever came.
+void ScreenListing::write(std::string_view text) { consoleWrite(text.substr(0, text.find('\0'))); }
 
 bool ScreenListing::abortRequested() {
     if (!keyWaiting()) return false;

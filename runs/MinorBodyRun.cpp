@@ -219,7 +219,7 @@ private:
             const auto bytes = encodePositionRecord(minorBodyRecord(name_, dates_[k], position));
             std::memcpy(records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
             if (showText_)
-                text_[k] = listingRowText("  " + minorBodyDateText(dates_[k]), position, "      %4.1f\n\r", true);
+                text_[k] = listingRowText("  " + minorBodyDateText(dates_[k]), position, 1);
         }
     }
 

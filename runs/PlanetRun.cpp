@@ -98,16 +98,29 @@ RowPosition planetRowPosition(const PlanetTheory& theory, int body, const Calend
     return planetRowFromPositions(body, T, helio, earth);
 }
 
-std::string listingRowText(const std::string& date, const RowPosition& position, const char* rowEnd, bool withLastColumn) {
-    std::string text = date;
+std::string listingRowText(std::string_view date, const RowPosition& position, int lastColumnDecimals) {
+    // Room for a row of sane values in one allocation.
+    constexpr std::size_t ROW_ROOM = 96;
+    std::string text;
+    text.reserve(ROW_ROOM);
+    text.append(date);
     text += "              ";
-    text += rightAscensionText(position.rightAscension, 6);
+    appendRightAscensionText(text, position.rightAscension, 6);
     text += "      ";
-    text += declinationText(position.declination, 5);
-    if (!withLastColumn) return text + rowEnd;
-    char end[256];
-    const int length = std::snprintf(end, sizeof end, rowEnd, position.magnitude);
-    if (length > 0) text.append(end, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof end - 1));
+    appendDeclinationText(text, position.declination, 5);
+    if (lastColumnDecimals >= 0) {
+        // The column and the row's end were printed into 256 bytes at once,
+        // and what did not fit (only an absurd value) was cut.
+        constexpr std::size_t END_LIMIT = 255;
+        const std::size_t start = text.size();
+        text += "      ";
+        char number[FIXED_TEXT_CAPACITY];
+        text.append(number, fixedText(number, position.magnitude, 4, lastColumnDecimals));
+        text += "\n\r";
+        if (text.size() - start > END_LIMIT) text.resize(start + END_LIMIT);
+    } else {
+        text += "\n\r";
+    }
     return text;
 }
 
@@ -121,6 +134,7 @@ struct TableDate {
     std::int16_t month;
     std::int16_t day;
     double T;
+    int dateText = -1;   // among the run's date texts
 };
 
 // A record of the theory, loaded by a task of its own once for the run.
@@ -171,6 +185,8 @@ public:
     PlanetRunWork(const PlanetJob& job, const TheoryFiles& files, const DaySchedule (&slots)[10],
                   const PlanetRunOptions& options, bool showText, std::size_t recordCount)
         : year_(job.year), files_(files), path_(options.path), showText_(showText) {
+        for (auto& month : dateTextAt_)
+            for (int& index : month) index = -1;
         records.resize(recordCount * STR_RECORD_BYTES);
         planTables(slots);
         const int pieces = addTasks();
@@ -225,7 +241,16 @@ private:
                 for (int i = 0; i < 10 && days[i] != 0; ++i)
                     table.dates.push_back(
                         {month, days[i], julianCenturies(julianDay({year_, month, static_cast<double>(days[i])}))});
-            for (const TableDate& date : table.dates) table.T.push_back(date.T);
+            for (TableDate& date : table.dates) {
+                table.T.push_back(date.T);
+                // The tables share their dates: each text is made once.
+                int& text = dateTextAt_[date.month][date.day];
+                if (text < 0) {
+                    text = static_cast<int>(dateTexts_.size());
+                    dateTexts_.push_back(planetRunDateText(date.day, monthNames[date.month], year_));
+                }
+                date.dateText = text;
+            }
             table.firstRow = row;
             row += table.dates.size();
             table.helio.assign(table.dates.size(), SphericalCoord{0.0, 0.0, 0.0});
@@ -327,26 +352,26 @@ private:
         const TableDate& date = table.dates[j];
         const RowPosition position =
             planetRowFromPositions(table.body, date.T, table.helio[j], earthOf(table).of(date));
-        keepRow(table, j, BODY_NAMES[table.body], position, table.body == Sun ? "\n\r" : "      %4.1f\n\r",
-                OBJECT_CODES[table.body], table.body != Sun);
+        keepRow(table, j, BODY_NAMES[table.body], position, table.body == Sun ? -1 : 1, OBJECT_CODES[table.body]);
     }
 
     void computeMoonRow(Table& table, std::size_t j) {
         const TableDate& date = table.dates[j];
         const RowPosition position = moonRowFromSun(date.T, sunFromEarth(earthOf(table).of(date)));
-        keepRow(table, j, "Moon", position, "      %4.2f\n\r", MOON_OBJECT_CODE, true);
+        keepRow(table, j, "Moon", position, 2, MOON_OBJECT_CODE);
     }
 
     // Row j's record in its place among the run's, and its listing text.
-    void keepRow(Table& table, std::size_t j, const char* name, const RowPosition& position, const char* rowEnd,
-                 std::int16_t objectCode, bool withLastColumn) {
+    // lastColumnDecimals: -1 for a row without the last column.
+    void keepRow(Table& table, std::size_t j, const char* name, const RowPosition& position, int lastColumnDecimals,
+                 std::int16_t objectCode) {
         const TableDate& date = table.dates[j];
-        const std::string dateText = planetRunDateText(date.day, monthNames[date.month], year_);
+        const std::string& dateText = dateTexts_[static_cast<std::size_t>(date.dateText)];
         const auto bytes = encodePositionRecord(makePositionRecord(name, dateText, position.magnitude,
                                                                    position.rightAscension, position.declination,
                                                                    objectCode));
         std::memcpy(records.data() + (table.firstRow + j) * STR_RECORD_BYTES, bytes.data(), bytes.size());
-        if (showText_) table.text[j] = listingRowText(dateText, position, rowEnd, withLastColumn);
+        if (showText_) table.text[j] = listingRowText(dateText, position, lastColumnDecimals);
     }
 
     const EarthPositions& earthOf(const Table& table) const { return earth_[table.observer == 0 ? 0 : 1]; }
@@ -368,6 +393,8 @@ private:
     SeriesPath path_;
     bool showText_;
     std::vector<Table> tables_;
+    std::vector<std::string> dateTexts_;
+    int dateTextAt_[13][32];   // index into dateTexts_ by month and day; -1 for none
     RecordLoad loads_[THEORY_RECORDS];
     EarthPositions earth_[2];   // records 0 and 3
     // Last, so its threads are joined before anything they use goes.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "astro/AstroTypes.h"
 #include "astro/PlanetTheory.h"
@@ -45,11 +46,10 @@ struct PlanetRunOptions {
 RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink,
                      const PlanetRunOptions& options = {});
 
-// A row of the listing: the date text, both angles and, withLastColumn, the
-// magnitude or phase through rowEnd (a printf format of one double), which
-// ends the row; without it rowEnd is the row's end as it stands.
-std::string listingRowText(const std::string& date, const RowPosition& position, const char* rowEnd,
-                           bool withLastColumn);
+// A row of the listing: the date text, both angles and, with
+// lastColumnDecimals 0 or more, the magnitude or phase to that many decimals
+// in a column of four; then the row's end "\n\r".
+std::string listingRowText(std::string_view date, const RowPosition& position, int lastColumnDecimals);
 
 // The computations of the rows alone. observer: 3, or 0 for Pluto; the
 // theory holds the records of the body and of the observer (record 3 for the

@@ -1,8 +1,9 @@
 #include "runs/Sexagesimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "astro/Constants.h"
 
@@ -17,86 +18,145 @@ constexpr double ROUNDING_OFFSETS[8] = {
     0.5, 0.05, 0.00833333333, 0.0008333333333, 0.00013888889, 1.388889e-05, 1.38889e-06, 1.3889e-07,
 };
 
+// A field never was longer than this: the number and its mark were printed
+// into a 64-byte buffer, and what did not fit (only absurd values) was cut.
+constexpr std::size_t FIELD_LIMIT = 63;
+
 int clampLevel(int level) {
     if (level < 0) return 0;
     if (level > 7) return 7;
     return level;
 }
 
-void append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void append(std::string& text, const char* format, ...) {
-    char buffer[64];
-    std::va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (length > 0) text.append(buffer, static_cast<std::size_t>(length) < sizeof buffer ? length : sizeof buffer - 1);
+struct Field {
+    int width;
+    int precision;
+    bool plusSign = false;
+    bool zeroPadded = false;
+};
+
+// One field: the number, then its mark when there is one, cut as before.
+void append(std::string& text, double value, Field field, char mark) {
+    char number[FIXED_TEXT_CAPACITY];
+    std::size_t length = fixedText(number, value, field.width, field.precision, field.plusSign, field.zeroPadded);
+    if (length > FIELD_LIMIT) length = FIELD_LIMIT;
+    text.append(number, length);
+    if (mark != '\0' && length < FIELD_LIMIT) text += mark;
 }
 
 // Minutes and seconds after the leading field. x is the fraction of the
 // leading unit still carrying the offset; the last field printed with decimals
 // takes the offset off again and is printed by its absolute value, so that
-// printf's own rounding makes the last digit and a carry never shows as -0.
+// the fixed-point rounding makes the last digit and a carry never shows as -0.
 void appendMinutesAndSeconds(std::string& text, double x, int n, double offset, char minuteMark, char secondMark) {
     x *= 60.0;
     if (n == 3) {
-        append(text, "%04.1f%c", std::fabs(x - 60.0 * offset), minuteMark);
+        append(text, std::fabs(x - 60.0 * offset), {4, 1, false, true}, minuteMark);
         return;
     }
     if (n == 0 || n == 1) return;
     const double minutes = std::floor(x);
-    append(text, "%02.0f%c", minutes, minuteMark);
+    append(text, minutes, {2, 0, false, true}, minuteMark);
     if (n == 2) return;
     x = (x - minutes) * 60.0;
     if (n == 4) {
-        append(text, "%02.0f%c", std::floor(x), secondMark);
+        append(text, std::floor(x), {2, 0, false, true}, secondMark);
         return;
     }
-    append(text, "%0*.*f%c", n - 1, n - 4, std::fabs(x - 3600.0 * offset), secondMark);
+    append(text, std::fabs(x - 3600.0 * offset), {n - 1, n - 4, false, true}, secondMark);
 }
 
 }  // namespace
 
-std::string rightAscensionText(double alpha, int level) {
+std::size_t fixedText(char* out, double value, int width, int precision, bool plusSign, bool zeroPadded) {
+    if (!std::isfinite(value)) {
+        // "inf" and "nan" are padded with blanks whatever the flags: printf's
+        // own words for them, which are rare enough to go through it.
+        const char* const formats[2][2] = {{"%*.*f", "%0*.*f"}, {"%+*.*f", "%+0*.*f"}};
+        const int length = std::snprintf(out, FIXED_TEXT_CAPACITY, formats[plusSign][zeroPadded], width, precision,
+                                         value);
+        return length > 0 ? static_cast<std::size_t>(length) : 0;
+    }
+    // The digits are printf's: correctly rounded from the exact binary value,
+    // ties to even, in the "C" locale's notation.
+    char digits[FIXED_TEXT_CAPACITY];
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    const char* body = digits;
+    const bool negative = *body == '-';
+    if (negative) ++body;
+    const std::size_t bodyLength = static_cast<std::size_t>(result.ptr - body);
+    const std::size_t signLength = negative || plusSign ? 1 : 0;
+    const std::size_t used = signLength + bodyLength;
+    const std::size_t pad = static_cast<std::size_t>(width) > used ? static_cast<std::size_t>(width) - used : 0;
+    char* o = out;
+    if (!zeroPadded) {
+        std::memset(o, ' ', pad);
+        o += pad;
+    }
+    if (negative) {
+        *o++ = '-';
+    } else if (plusSign) {
+        *o++ = '+';
+    }
+    if (zeroPadded) {
+        std::memset(o, '0', pad);
+        o += pad;
+    }
+    std::memcpy(o, body, bodyLength);
+    return static_cast<std::size_t>(o + bodyLength - out);
+}
+
+void appendRightAscensionText(std::string& text, double alpha, int level) {
     const int n = clampLevel(level);
     const double offset = ROUNDING_OFFSETS[n];
-    std::string text;
     if (alpha < 0) {
         text += '-';
         alpha = -alpha;
     }
     double x = offset + alpha * HOURS_PER_RADIAN;
     if (n == 1) {
-        append(text, "%4.1fh", x - offset);
-        return text;
+        append(text, x - offset, {4, 1}, 'h');
+        return;
     }
     const double hours = std::floor(x);
-    append(text, "%2.0fh", hours);
+    append(text, hours, {2, 0}, 'h');
     x -= hours;
     if (n == 3) {
         // Minutes with one decimal are printed a column wider than whole ones.
-        append(text, "%4.1fm", std::fabs(x * 60.0 - 60.0 * offset));
-        return text;
+        append(text, std::fabs(x * 60.0 - 60.0 * offset), {4, 1}, 'm');
+        return;
     }
     appendMinutesAndSeconds(text, x, n, offset, 'm', 's');
-    return text;
 }
 
-std::string declinationText(double delta, int level) {
+void appendDeclinationText(std::string& text, double delta, int level) {
     const int n = clampLevel(level);
     const double offset = ROUNDING_OFFSETS[n];
     const double sign = delta < 0 ? -1.0 : 1.0;
     double x = offset + std::fabs(delta) * DEGREES_PER_RADIAN;
-    std::string text;
     if (n == 1) {
-        append(text, "%+3.1f%c", sign * (x - offset), DEGREE_SIGN);
-        return text;
+        append(text, sign * (x - offset), {3, 1, true}, DEGREE_SIGN);
+        return;
     }
     const double degrees = std::trunc(x);
-    if (sign < 0 && degrees == 0)
-        append(text, " -0%c", DEGREE_SIGN);
-    else
-        append(text, "%+3.0f%c", sign * degrees, DEGREE_SIGN);
+    if (sign < 0 && degrees == 0) {
+        text += " -0";
+        text += DEGREE_SIGN;
+    } else {
+        append(text, sign * degrees, {3, 0, true}, DEGREE_SIGN);
+    }
     appendMinutesAndSeconds(text, x - std::floor(x), n, offset, '\'', '"');
+}
+
+std::string rightAscensionText(double alpha, int level) {
+    std::string text;
+    appendRightAscensionText(text, alpha, level);
+    return text;
+}
+
+std::string declinationText(double delta, int level) {
+    std::string text;
+    appendDeclinationText(text, delta, level);
     return text;
 }
