@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,55 @@ TEST_F(ScreenModel, EveryChangeAdvancesTheGenerationSoABackendCanSkipUnchangedSc
     const auto beforeMode = screenGeneration();
     selectTextMode();
     EXPECT_GT(screenGeneration(), beforeMode);
+}
+
+// Text written at once lands in the same cells, with the cursor in the same
+// place, as the same text written one character at a time: in windows of
+// every shape (one column wide included), with wrap on and off, and with
+// every control mixed into the glyphs.
+TEST_F(ScreenModel, TextAtOnceMatchesTheSameTextCharacterByCharacter) {
+    struct Window {
+        int left, top, right, bottom;
+    };
+    const Window windows[] = {{1, 1, 80, 25}, {2, 6, 79, 24}, {10, 3, 10, 9}, {70, 20, 80, 25}, {5, 5, 6, 5}};
+    const char pieces[] = {'a', 'B', ' ', '\xF8', '\xDB', '\0', '\a', '\b', '\n', '\r'};
+    std::mt19937 random(11);
+    auto cells = [] {
+        std::vector<std::uint8_t> bytes(2 * SCREEN_COLUMNS * SCREEN_ROWS);
+        saveRect(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, bytes.data());
+        return bytes;
+    };
+    for (const Window& w : windows) {
+        for (const bool wrap : {true, false}) {
+            for (int trial = 0; trial < 40; ++trial) {
+                std::string text;
+                const int length = static_cast<int>(random() % 400);
+                for (int i = 0; i < length; ++i) {
+                    // Mostly glyphs, in runs, as a listing has them.
+                    text += random() % 4 == 0 ? pieces[random() % sizeof pieces] : static_cast<char>('0' + random() % 40);
+                }
+                const int startColumn = 1 + static_cast<int>(random() % static_cast<unsigned>(w.right - w.left + 1));
+                auto start = [&] {
+                    selectTextMode();
+                    setAutoWrap(wrap);
+                    setTextWindow(w.left, w.top, w.right, w.bottom);
+                    gotoXY(startColumn, 1);
+                    setForeground(static_cast<int>(trial % 16));
+                };
+                start();
+                for (const char c : text) consolePutChar(static_cast<std::uint8_t>(c));
+                const std::vector<std::uint8_t> oneByOne = cells();
+                const ScreenPosition cursor = cursorScreenPosition();
+                start();
+                consoleWrite(text);
+                EXPECT_EQ(cells(), oneByOne) << "window " << w.left << "," << w.top << "-" << w.right << ","
+                                             << w.bottom << " wrap " << wrap << " trial " << trial;
+                EXPECT_EQ(cursorScreenPosition().column, cursor.column);
+                EXPECT_EQ(cursorScreenPosition().row, cursor.row);
+            }
+        }
+    }
+    setAutoWrap(true);
 }
 
 }  // namespace
