@@ -419,14 +419,15 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
     for (int i = 0; i < SCHEDULE_SLOTS; ++i) slots[SLOT_OF_JOB_ENTRY[i]] = job.schedules[i];
 
     const std::int16_t records = planetRunRecordCount(job.schedules);
-    StrOutput output;
-    if (!writeStrHeader(output, job.fileName, PLANET_RUN_DESCRIPTION, records, theory.folder()))
-        return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
-
-    sink.begin(RUN_PANEL_LINE);
     TableEnd end;
+    StrOutput output;
     {
+        // The threads compute while this one opens the file and draws the
+        // run's screen; a file that cannot be opened cancels them unseen.
         PlanetRunWork work(job, theory, slots, options, sink.showsText(), static_cast<std::size_t>(records));
+        if (!writeStrHeader(output, job.fileName, PLANET_RUN_DESCRIPTION, records, theory.folder()))
+            return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
+        sink.begin(RUN_PANEL_LINE);
         end = work.computePlanetTable(sink);
         // The records go in one write once the last row is listed.
         if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
