@@ -306,13 +306,26 @@ private:
         // costs a style lookup and marks its line for comparison. After a
         // resize, a resume or the size notice, everything is drawn afresh.
         const bool all = force || !drawnValid_;
+        cchar_t run[SCREEN_COLUMNS];
         for (int row = 1; row <= SCREEN_ROWS; ++row) {
-            for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-                const ScreenCell cell = readCell(column, row);
-                ScreenCell& drawn = drawn_[row - 1][column - 1];
-                if (all || cell.character != drawn.character || cell.attribute != drawn.attribute) {
-                    drawCell(cell, row, column);
-                    drawn = cell;
+            // Each run of changed cells goes to ncurses in one call.
+            int runStart = 0;
+            int runLength = 0;
+            for (int column = 1; column <= SCREEN_COLUMNS + 1; ++column) {
+                bool changed = false;
+                if (column <= SCREEN_COLUMNS) {
+                    const ScreenCell cell = readCell(column, row);
+                    ScreenCell& drawn = drawn_[row - 1][column - 1];
+                    changed = all || cell.character != drawn.character || cell.attribute != drawn.attribute;
+                    if (changed) {
+                        if (runLength == 0) runStart = column;
+                        run[runLength++] = cellImage(cell);
+                        drawn = cell;
+                    }
+                }
+                if (!changed && runLength > 0) {
+                    mvadd_wchnstr(row - 1, runStart - 1, run, runLength);
+                    runLength = 0;
                 }
             }
         }
@@ -331,26 +344,42 @@ private:
         refresh();
     }
 
-    void drawCell(ScreenCell cell, int row, int column) {
-        const CellStyle style = styleForAttribute(cell.attribute, colours_);
+    // How the cells of one DOS attribute are drawn, worked out once: the
+    // colour pairs are still made in the order the attributes first show.
+    struct DrawStyle {
         attr_t attributes = A_NORMAL;
+        short pair = 0;
+        bool known = false;
+    };
+
+    const DrawStyle& drawStyle(std::uint8_t attribute) {
+        DrawStyle& drawn = drawStyles_[attribute];
+        if (drawn.known) {
+            return drawn;
+        }
+        const CellStyle style = styleForAttribute(attribute, colours_);
         if (style.bold) {
-            attributes |= A_BOLD;
+            drawn.attributes |= A_BOLD;
         }
         if (style.reverse) {
-            attributes |= A_REVERSE;
+            drawn.attributes |= A_REVERSE;
         }
-        short pair = 0;
         if (style.foreground >= 0) {
-            pair = pairFor(style.foreground, style.background);
+            drawn.pair = pairFor(style.foreground, style.background);
         }
+        drawn.known = true;
+        return drawn;
+    }
+
+    cchar_t cellImage(ScreenCell cell) {
+        const DrawStyle& style = drawStyle(cell.attribute);
         wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), L'\0'};
         if (text[0] == 0x00A0) {
             text[0] = L' ';
         }
         cchar_t wide{};
-        setcchar(&wide, text, attributes, pair, nullptr);
-        mvadd_wch(row - 1, column - 1, &wide);
+        setcchar(&wide, text, style.attributes, style.pair, nullptr);
+        return wide;
     }
 
     // Reads what the terminal has sent, waiting up to timeoutMs for the
@@ -406,6 +435,7 @@ private:
     bool running_ = false;
     int colours_ = 0;
     std::map<std::pair<int, int>, short> pairs_;
+    DrawStyle drawStyles_[256];
     std::uint64_t shown_ = 0;
     // The model's cells as last handed to ncurses; meaningful while
     // drawnValid_ (ncurses' picture has not been cleared since).
