@@ -1,7 +1,9 @@
 #include "runs/Sexagesimal.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +68,48 @@ void appendMinutesAndSeconds(std::string& text, double x, int n, double offset, 
     append(text, std::fabs(x - 3600.0 * offset), {n - 1, n - 4, false, true}, secondMark);
 }
 
+// The digits of |value| rounded to `precision` decimals, the point in place,
+// into out (at least 24 bytes); the length, or 0 when the value is not one
+// this handles: precision 0..3 and |value| below 1e15, every value of the
+// listings. value = m * 2^e exactly, and m * 10^precision fits 63 bits, so
+// the rounding is decided on the exact binary value, halves to even, as
+// printf decides it.
+std::size_t smallFixedDigits(char* out, double value, int precision) {
+    constexpr std::uint64_t POWERS_OF_TEN[4] = {1, 10, 100, 1000};
+    const double magnitude = std::fabs(value);
+    if (precision < 0 || precision > 3 || !(magnitude < 1e15)) return 0;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biasedExponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int exponent = (biasedExponent == 0 ? 1 : biasedExponent) - 1075;
+    const std::uint64_t scaled = mantissa * POWERS_OF_TEN[precision];
+    std::uint64_t whole;
+    if (exponent >= 0) {
+        whole = scaled << exponent;   // below 1e18: |value| < 1e15
+    } else if (exponent > -64) {
+        const int shift = -exponent;
+        whole = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    } else {
+        whole = 0;   // below 2^63 * 2^-64: less than half a unit of the last place
+    }
+    char reversed[24];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0 || count <= precision);
+    std::size_t length = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        if (i == precision - 1) out[length++] = '.';
+        out[length++] = reversed[i];
+    }
+    return length;
+}
+
 }  // namespace
 
 std::size_t fixedText(char* out, double value, int width, int precision, bool plusSign, bool zeroPadded) {
@@ -78,14 +122,17 @@ std::size_t fixedText(char* out, double value, int width, int precision, bool pl
         return length > 0 ? static_cast<std::size_t>(length) : 0;
     }
     // The digits are printf's: correctly rounded from the exact binary value,
-    // ties to even, in the "C" locale's notation.
+    // ties to even, in the "C" locale's notation; printf keeps the sign of a
+    // negative value that rounds to zero, and of -0.
     char digits[FIXED_TEXT_CAPACITY];
-    const std::to_chars_result result =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    const bool negative = std::signbit(value);
     const char* body = digits;
-    const bool negative = *body == '-';
-    if (negative) ++body;
-    const std::size_t bodyLength = static_cast<std::size_t>(result.ptr - body);
+    std::size_t bodyLength = smallFixedDigits(digits, value, precision);
+    if (bodyLength == 0) {
+        const std::to_chars_result result =
+            std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, precision);
+        bodyLength = static_cast<std::size_t>(result.ptr - digits);
+    }
     const std::size_t signLength = negative || plusSign ? 1 : 0;
     const std::size_t used = signLength + bodyLength;
     const std::size_t pad = static_cast<std::size_t>(width) > used ? static_cast<std::size_t>(width) - used : 0;
