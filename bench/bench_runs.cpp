@@ -125,6 +125,20 @@ void BM_MinorPlanetRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MinorPlanetRun)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// What the minor-body run reads before its first Sun: the Earth's record 0,
+// opened, read, checked and closed.
+void BM_EarthRecordLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        TheoryRecordLoad loaded = THEORY.loadRecord(0);
+        if (!loaded.record) {
+            state.SkipWithError("record 0 did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_EarthRecordLoad)->Unit(benchmark::kMicrosecond);
+
 #ifdef VELORBIS_HAVE_PEER
 // range(0): 0 body after body as the run takes them, 1 date after date.
 void BM_PeerPlanetPositions(benchmark::State& state) {

@@ -218,13 +218,15 @@ bool writeStrClosing(StrOutput& out) {
         return refuse();
     }
     // The close is where a full disc may show last: its result counts too.
-    const bool placed = commitReplacement(out.file);
+    ReplacedFile replaced;
+    const bool placed = commitReplacement(out.file, &replaced);
     out.file = nullptr;
     if (!placed) {
         discardStrFile(out);
         return refuse();
     }
     out = StrOutput{};
+    out.replaced = std::move(replaced);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astro/AstroTypes.h"
+#include "console/FileIO.h"
 
 constexpr std::size_t STR_HEADER_BYTES = 194;
 constexpr std::size_t STR_RECORD_BYTES = 72;
@@ -79,6 +80,9 @@ struct FileHandle;
 struct StrOutput {
     FileHandle* file = nullptr;  // the file that replaces finalName when complete
     std::string finalName;       // as the user gave it
+    // After writeStrClosing: the file it replaced, freed when this goes
+    // (ReplacedFile), or earlier by whoever takes it.
+    ReplacedFile replaced;
 };
 
 // Whether a name leads to PLANETS.NDX or PLANETS.DAT: those of theoryFolder

@@ -1,15 +1,100 @@
 #include "runs/TaskGraph.h"
 
 #include <algorithm>
+#include <thread>
+
+// Threads that help graphs run their pieces. A graph that starts asks for
+// helpers by queueing itself once per helper; a thread that takes an entry
+// registers with the graph (helping_) before the pool's lock goes, so that a
+// graph's destructor, once it has taken its entries out of the queue, knows
+// every thread that may still touch it and waits for them to leave.
+class WorkerPool {
+public:
+    static WorkerPool& instance() {
+        static WorkerPool pool;
+        return pool;
+    }
+
+    ~WorkerPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    void lend(TaskGraph* graph, int helpers) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (threads_.size() < static_cast<std::size_t>(helpers)) threads_.emplace_back([this] { serve(); });
+            for (int i = 0; i < helpers; ++i) queue_.push_back(graph);
+        }
+        for (int i = 0; i < helpers; ++i) wake_.notify_one();
+    }
+
+    void post(std::function<void()> work) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (threads_.empty()) threads_.emplace_back([this] { serve(); });
+            background_.push_back(std::move(work));
+        }
+        wake_.notify_one();
+    }
+
+    // Takes back the entries of a graph that no thread has taken yet.
+    void withdraw(TaskGraph* graph) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.erase(std::remove(queue_.begin(), queue_.end(), graph), queue_.end());
+    }
+
+private:
+    WorkerPool() = default;
+
+    void serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            // A graph's caller is waiting; background work is not.
+            if (queue_.empty() && !background_.empty()) {
+                std::function<void()> work = std::move(background_.front());
+                background_.pop_front();
+                lock.unlock();
+                work();
+                lock.lock();
+                continue;
+            }
+            if (queue_.empty()) {
+                if (stopping_) return;
+                wake_.wait(lock);
+                continue;
+            }
+            TaskGraph* graph = queue_.front();
+            queue_.pop_front();
+            {
+                std::lock_guard<std::mutex> graphLock(graph->mutex_);
+                ++graph->helping_;
+            }
+            lock.unlock();
+            graph->helpUntilDone();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<TaskGraph*> queue_;
+    std::deque<std::function<void()>> background_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
 
 TaskGraph::~TaskGraph() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        cancelled_ = true;
-    }
+    WorkerPool::instance().withdraw(this);
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    cancelled_ = true;
     changed_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    changed_.wait(lock, [this] { return helping_ == 0; });
 }
 
 int TaskGraph::add(std::function<void()> work, const std::vector<int>& after) {
@@ -27,7 +112,10 @@ int TaskGraph::add(std::function<void()> work, const std::vector<int>& after) {
 }
 
 void TaskGraph::start(int threads) {
-    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+    const int helpers = std::min(threads, size()) - 1;
+    if (helpers <= 0) return;
+    threads_ = helpers + 1;
+    WorkerPool::instance().lend(this, helpers);
 }
 
 bool TaskGraph::runOne(std::unique_lock<std::mutex>& lock) {
@@ -46,6 +134,7 @@ bool TaskGraph::runOne(std::unique_lock<std::mutex>& lock) {
 
 void TaskGraph::finish(int task) {
     tasks_[task].done = true;
+    ++finishedCount_;
     for (int next : tasks_[task].dependents)
         if (--tasks_[next].waitingFor == 0) ready_.push_back(next);
     changed_.notify_all();
@@ -58,21 +147,51 @@ void TaskGraph::waitFor(int task) {
     }
 }
 
+void TaskGraph::waitForOnly(int task) {
+    if (threads_ <= 1) {
+        waitFor(task);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!tasks_[task].done) {
+        const auto queued = std::find(ready_.begin(), ready_.end(), task);
+        if (queued == ready_.end()) {
+            changed_.wait(lock);
+            continue;
+        }
+        ready_.erase(queued);
+        if (!cancelled_) {
+            std::function<void()> work = std::move(tasks_[task].work);
+            lock.unlock();
+            work();
+            lock.lock();
+        }
+        finish(task);
+    }
+}
+
 void TaskGraph::cancel() {
     std::lock_guard<std::mutex> lock(mutex_);
     cancelled_ = true;
 }
 
-void TaskGraph::workerLoop() {
+void TaskGraph::helpUntilDone() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         if (runOne(lock)) continue;
-        if (stopping_) return;
+        if (stopping_ || finished()) break;
         changed_.wait(lock);
     }
+    --helping_;
+    // Under the lock: once it is released, the destructor may go on and
+    // nothing of this graph is touched again.
+    changed_.notify_all();
 }
 
+void runInBackground(std::function<void()> work) { WorkerPool::instance().post(std::move(work)); }
+
 int runThreads(int cap) {
-    const int offered = static_cast<int>(std::thread::hardware_concurrency());
+    // Asked once: the answer reads a file of the system each time.
+    static const int offered = static_cast<int>(std::thread::hardware_concurrency());
     return std::max(1, std::min(cap, offered));
 }
