@@ -254,13 +254,18 @@ bool renameFile(const char* from, const char* to) {
     return true;
 }
 
-bool sameFile(const char* a, const char* b) {
+bool sameFile(const char* a, const char* b) { return sameFileAsAny(a, {b}); }
+
+bool sameFileAsAny(const char* name, std::initializer_list<const char*> others) {
     struct stat first {};
-    struct stat second {};
-    if (stat(hostPath(a).c_str(), &first) != 0 || stat(hostPath(b).c_str(), &second) != 0) {
-        return false;
+    if (stat(hostPath(name).c_str(), &first) != 0) return false;
+    for (const char* other : others) {
+        struct stat second {};
+        if (stat(hostPath(other).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+            first.st_ino == second.st_ino)
+            return true;
     }
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return false;
 }
 
 FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryName) {

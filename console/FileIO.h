@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct FileHandle;
@@ -29,6 +30,8 @@ const char* fileTypeName(unsigned mode);
 // Whether both names exist and are the same file (same device and inode),
 // whatever links or spellings lead there. False when either is missing.
 bool sameFile(const char* a, const char* b);
+// Whether name is the same file as any of others, name looked up once.
+bool sameFileAsAny(const char* name, std::initializer_list<const char*> others);
 
 // Creates a new, empty file with a unique name in the folder that finalName
 // would be in, so that renameFile(temporaryName, finalName) replaces the

@@ -1,6 +1,9 @@
 #include "runs/TaskGraph.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <new>
 #include <thread>
 
 // Threads that help graphs run their pieces. A graph that starts asks for
@@ -49,7 +52,40 @@ public:
     }
 
 private:
-    WorkerPool() = default;
+    // fork() is best done with one thread: idle threads end before it and
+    // start again when wanted. A child of a fork made while they work has
+    // none of them: it starts afresh and never joins the parent's, which
+    // would wait forever at its exit.
+    WorkerPool() {
+        pthread_atfork([] { instance().beforeFork(); }, [] { instance().mutex_.unlock(); },
+                       [] {
+                           WorkerPool& pool = instance();
+                           pool.abandoned_ = new std::vector<std::thread>(std::move(pool.threads_));
+                           pool.threads_.clear();
+                           pool.queue_.clear();
+                           pool.background_.clear();
+                           // It counts the parent's sleeping threads among its
+                           // waiters; a broadcast would wait for them to wake.
+                           new (&pool.wake_) std::condition_variable();
+                           pool.mutex_.unlock();
+                       });
+    }
+
+    // Ends the threads if none works, and leaves the lock held for the fork.
+    void beforeFork() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (busy_ == 0 && queue_.empty() && background_.empty() && !threads_.empty()) {
+            std::vector<std::thread> idle = std::move(threads_);
+            threads_.clear();
+            stopping_ = true;
+            lock.unlock();
+            wake_.notify_all();
+            for (std::thread& thread : idle) thread.join();
+            lock.lock();
+            stopping_ = false;
+        }
+        lock.release();
+    }
 
     void serve() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -58,9 +94,11 @@ private:
             if (queue_.empty() && !background_.empty()) {
                 std::function<void()> work = std::move(background_.front());
                 background_.pop_front();
+                ++busy_;
                 lock.unlock();
                 work();
                 lock.lock();
+                --busy_;
                 continue;
             }
             if (queue_.empty()) {
@@ -74,9 +112,11 @@ private:
                 std::lock_guard<std::mutex> graphLock(graph->mutex_);
                 ++graph->helping_;
             }
+            ++busy_;
             lock.unlock();
             graph->helpUntilDone();
             lock.lock();
+            --busy_;
         }
     }
 
@@ -85,6 +125,9 @@ private:
     std::deque<TaskGraph*> queue_;
     std::deque<std::function<void()>> background_;
     std::vector<std::thread> threads_;
+    // In a child of fork(): the parent's threads, never to be joined.
+    std::vector<std::thread>* abandoned_ = nullptr;
+    int busy_ = 0;   // threads in a graph or a background job
     bool stopping_ = false;
 };
 
