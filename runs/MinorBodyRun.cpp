@@ -151,9 +151,9 @@ namespace {
 
 // Dates a task takes at once: one block of the series' eight lanes.
 constexpr std::size_t CHUNK_DATES = 8;
-// Measured on the 60-row run: past four threads, starting one costs more
-// than its share of the dates saves.
-constexpr int MAX_THREADS = 4;
+// Measured on the 60-row run: the caller lists while four threads compute
+// the eight blocks in two rounds; waking more costs about what they save.
+constexpr int MAX_THREADS = 5;
 
 // What one body's table computes, as tasks: record 0's load, then blocks of
 // dates (the Suns, the positions, the records and the row texts). The
