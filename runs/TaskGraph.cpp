@@ -165,6 +165,11 @@ bool TaskGraph::runOne(std::unique_lock<std::mutex>& lock) {
     if (ready_.empty()) return false;
     const int task = ready_.front();
     ready_.pop_front();
+    run(task, lock);
+    return true;
+}
+
+void TaskGraph::run(int task, std::unique_lock<std::mutex>& lock) {
     if (!cancelled_) {
         std::function<void()> work = std::move(tasks_[task].work);
         lock.unlock();
@@ -172,7 +177,6 @@ bool TaskGraph::runOne(std::unique_lock<std::mutex>& lock) {
         lock.lock();
     }
     finish(task);
-    return true;
 }
 
 void TaskGraph::finish(int task) {
@@ -203,13 +207,7 @@ void TaskGraph::waitForOnly(int task) {
             continue;
         }
         ready_.erase(queued);
-        if (!cancelled_) {
-            std::function<void()> work = std::move(tasks_[task].work);
-            lock.unlock();
-            work();
-            lock.lock();
-        }
-        finish(task);
+        run(task, lock);
     }
 }
 

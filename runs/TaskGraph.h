@@ -61,6 +61,9 @@ private:
     // Runs one ready piece with the lock held on entry and on return; false
     // when none was ready.
     bool runOne(std::unique_lock<std::mutex>& lock);
+    // Runs a piece taken from ready_ (or skips it when cancelled), the lock
+    // held on entry and on return.
+    void run(int task, std::unique_lock<std::mutex>& lock);
     void finish(int task);
     // What a pool thread does for this graph: ready pieces until the graph
     // has none left to give (all done, or cancelled with none running).
