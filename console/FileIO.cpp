@@ -21,8 +21,8 @@ struct FileHandle {
     // and the name it is written under until then.
     std::string target;
     std::string temporary;
-    // The file it replaces, held from the open on (see ReplacedFile).
-    int replaced = -1;
+    // Whether the target was there when the file was opened.
+    bool replacing = false;
 };
 
 namespace {
@@ -89,7 +89,7 @@ FileHandle* openWith(const char* name, int flags) {
     if (descriptor < 0) {
         return failedOpen(errno);
     }
-    return new FileHandle{descriptor, {}, {}, -1};
+    return new FileHandle{descriptor, {}, {}, false};
 }
 
 bool fail(int error) {
@@ -128,7 +128,7 @@ FileHandle* createNamedTemporary(const std::string& target, std::string& tempora
     fchmod(descriptor, 0666 & ~mask);
     registerTemporaryFile(pattern.c_str());
     temporaryName = pattern;
-    return new FileHandle{descriptor, {}, {}, -1};
+    return new FileHandle{descriptor, {}, {}, false};
 }
 
 FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporaryName) {
@@ -222,7 +222,6 @@ bool closeFile(FileHandle* file) {
         return false;
     }
     const int descriptor = file->descriptor;
-    if (file->replaced >= 0) close(file->replaced);
     delete file;
     const int injected = injectedError(FileOperation::Close);
     // Linux releases the descriptor even when close reports an error, so it
@@ -367,19 +366,14 @@ FileHandle* openReplacement(const char* finalName) {
     std::string temporary;
     if (access("/proc/self/fd", X_OK) == 0) {
         const int descriptor = open(directoryOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}, -1};
+        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}, false};
     }
     if (file == nullptr) {
         file = createNamedTemporary(target.path, temporary);
         if (file == nullptr) return nullptr;
     }
-    if (target.exists) {
-        takeOverAttributes(file->descriptor, target.info);
-        // A reference that reads and writes nothing: it only keeps the old
-        // file from being freed inside the rename. Without it the commit
-        // frees the file itself, as before.
-        file->replaced = open(target.path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    }
+    if (target.exists) takeOverAttributes(file->descriptor, target.info);
+    file->replacing = target.exists;
     file->target = target.path;
     file->temporary = temporary;
     return file;
@@ -431,10 +425,11 @@ bool commitReplacement(FileHandle* file, ReplacedFile* replaced) {
     }
     const std::string target = file->target;
     const std::string temporary = file->temporary;
-    // Held past the rename, so that the old file is freed where the caller
-    // lets it go.
-    ReplacedFile old(file->replaced);
-    file->replaced = -1;
+    // A reference that reads and writes nothing, held past the rename so
+    // that the old file is freed where the caller lets it go.
+    ReplacedFile old(replaced != nullptr && file->replacing
+                         ? open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                         : -1);
     const bool closed = closeFile(file);
     if (!closed || rename(temporary.c_str(), target.c_str()) != 0) {
         removeTemporary(temporary);

@@ -211,8 +211,9 @@ public:
     // The file that the run's file replaced is freed on a pool thread when
     // the run has threads: freeing its blocks takes longer than anything
     // the run still does after the rename.
+    bool releasesLater() const { return threads_ > 1; }
     void releaseLater(ReplacedFile& replaced) const {
-        if (!replaced || threads_ <= 1) return;
+        if (!replaced) return;
         auto held = std::make_shared<ReplacedFile>(std::move(replaced));
         runInBackground([held] { held->release(); });
     }
@@ -263,6 +264,7 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
                         MINOR_BODY_POSITIONS, theory.folder()))
         return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
+    output.keepReplaced = work.releasesLater();
     sink.begin(RUN_PANEL_LINE);
     TableEnd end = work.computeMinorBodyTable(sink);
     // The records go in one write once the last row is listed; a failed

@@ -218,7 +218,7 @@ bool writeStrClosing(StrOutput& out) {
     }
     // The close is where a full disc may show last: its result counts too.
     ReplacedFile replaced;
-    const bool placed = commitReplacement(out.file, &replaced);
+    const bool placed = commitReplacement(out.file, out.keepReplaced ? &replaced : nullptr);
     out.file = nullptr;
     if (!placed) {
         discardStrFile(out);

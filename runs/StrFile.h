@@ -80,8 +80,10 @@ struct FileHandle;
 struct StrOutput {
     FileHandle* file = nullptr;  // the file that replaces finalName when complete
     std::string finalName;       // as the user gave it
-    // After writeStrClosing: the file it replaced, freed when this goes
-    // (ReplacedFile), or earlier by whoever takes it.
+    // Set before writeStrClosing: the file it replaces is not freed there
+    // but handed to `replaced`, to be freed when that goes (ReplacedFile) or
+    // by whoever takes it.
+    bool keepReplaced = false;
     ReplacedFile replaced;
 };
 
