@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <new>
+#include <memory>
 #include <thread>
 
 // Threads that help graphs run their pieces. A graph that starts asks for
@@ -11,6 +11,12 @@
 // registers with the graph (helping_) before the pool's lock goes, so that a
 // graph's destructor, once it has taken its entries out of the queue, knows
 // every thread that may still touch it and waits for them to leave.
+//
+// The thread woken is the one that went to sleep last: threads that worked a
+// moment ago wake soonest (on a virtual machine an idle processor sleeps
+// deeper the longer it idles) and find their caches warm. With a larger pool
+// (after the planet run's ten threads) waking them in turn made the 60-row
+// run half as fast again.
 class WorkerPool {
 public:
     static WorkerPool& instance() {
@@ -22,27 +28,23 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
+            wakeIdle(threads_.size());
         }
-        wake_.notify_all();
         for (std::thread& thread : threads_) thread.join();
     }
 
     void lend(TaskGraph* graph, int helpers) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            while (threads_.size() < static_cast<std::size_t>(helpers)) threads_.emplace_back([this] { serve(); });
-            for (int i = 0; i < helpers; ++i) queue_.push_back(graph);
-        }
-        for (int i = 0; i < helpers; ++i) wake_.notify_one();
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (threads_.size() < static_cast<std::size_t>(helpers)) addThread();
+        for (int i = 0; i < helpers; ++i) queue_.push_back(graph);
+        wakeIdle(static_cast<std::size_t>(helpers));
     }
 
     void post(std::function<void()> work) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (threads_.empty()) threads_.emplace_back([this] { serve(); });
-            background_.push_back(std::move(work));
-        }
-        wake_.notify_one();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (threads_.empty()) addThread();
+        background_.push_back(std::move(work));
+        wakeIdle(1);
     }
 
     // Takes back the entries of a graph that no thread has taken yet.
@@ -52,6 +54,11 @@ public:
     }
 
 private:
+    struct Worker {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
     // fork() is best done with one thread: idle threads end before it and
     // start again when wanted. A child of a fork made while they work has
     // none of them: it starts afresh and never joins the parent's, which
@@ -60,15 +67,32 @@ private:
         pthread_atfork([] { instance().beforeFork(); }, [] { instance().mutex_.unlock(); },
                        [] {
                            WorkerPool& pool = instance();
-                           pool.abandoned_ = new std::vector<std::thread>(std::move(pool.threads_));
+                           pool.abandoned_ = new Abandoned{std::move(pool.threads_), std::move(pool.workers_)};
                            pool.threads_.clear();
+                           pool.workers_.clear();
+                           pool.idle_.clear();
                            pool.queue_.clear();
                            pool.background_.clear();
-                           // It counts the parent's sleeping threads among its
-                           // waiters; a broadcast would wait for them to wake.
-                           new (&pool.wake_) std::condition_variable();
                            pool.mutex_.unlock();
                        });
+    }
+
+    // With the lock held.
+    void addThread() {
+        workers_.push_back(std::make_unique<Worker>());
+        Worker* worker = workers_.back().get();
+        threads_.emplace_back([this, worker] { serve(*worker); });
+    }
+
+    // Wakes up to `count` sleeping threads, the last to sleep first; with
+    // the lock held.
+    void wakeIdle(std::size_t count) {
+        for (; count > 0 && !idle_.empty(); --count) {
+            Worker* worker = idle_.back();
+            idle_.pop_back();
+            worker->woken = true;
+            worker->wake.notify_one();
+        }
     }
 
     // Ends the threads if none works, and leaves the lock held for the fork.
@@ -76,10 +100,12 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         if (busy_ == 0 && queue_.empty() && background_.empty() && !threads_.empty()) {
             std::vector<std::thread> idle = std::move(threads_);
+            std::vector<std::unique_ptr<Worker>> workers = std::move(workers_);
             threads_.clear();
+            workers_.clear();
             stopping_ = true;
+            wakeIdle(idle.size());
             lock.unlock();
-            wake_.notify_all();
             for (std::thread& thread : idle) thread.join();
             lock.lock();
             stopping_ = false;
@@ -87,7 +113,7 @@ private:
         lock.release();
     }
 
-    void serve() {
+    void serve(Worker& me) {
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
             // A graph's caller is waiting; background work is not.
@@ -103,7 +129,9 @@ private:
             }
             if (queue_.empty()) {
                 if (stopping_) return;
-                wake_.wait(lock);
+                me.woken = false;
+                idle_.push_back(&me);
+                me.wake.wait(lock, [&me] { return me.woken; });
                 continue;
             }
             TaskGraph* graph = queue_.front();
@@ -120,13 +148,19 @@ private:
         }
     }
 
+    struct Abandoned {
+        std::vector<std::thread> threads;
+        std::vector<std::unique_ptr<Worker>> workers;
+    };
+
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<TaskGraph*> queue_;
     std::deque<std::function<void()>> background_;
     std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<Worker>> workers_;   // one a thread
+    std::vector<Worker*> idle_;                      // asleep, the latest last
     // In a child of fork(): the parent's threads, never to be joined.
-    std::vector<std::thread>* abandoned_ = nullptr;
+    Abandoned* abandoned_ = nullptr;
     int busy_ = 0;   // threads in a graph or a background job
     bool stopping_ = false;
 };
