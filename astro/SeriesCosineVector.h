@@ -69,7 +69,8 @@ constexpr double SIGN_BY_QUADRANT[4] = {0.0, -0.0, -0.0, 0.0};
 
 struct Avx512Tables {
     __m512d coefficient[6];   // S_k in odd entries, C_k in even ones
-    __m512d half;             // -0.0 (sine) or 0.5 (cosine)
+    __m512d half;             // 0.5
+    __m512d negativeZero;     // the sine's H
     __m512d one;
     __m512d sign;             // SIGN_BY_QUADRANT
 };
@@ -83,40 +84,54 @@ SERIES_AVX512 Avx512Tables avx512Tables() {
     const double s[6] = {S1, S2, S3, S4, S5, S6};
     const double c[6] = {C1, C2, C3, C4, C5, C6};
     for (int k = 0; k < 6; ++k) t.coefficient[k] = avx512ByParity(c[k], s[k]);
-    t.half = avx512ByParity(0.5, -0.0);
+    t.half = _mm512_set1_pd(0.5);
+    t.negativeZero = _mm512_set1_pd(-0.0);
     t.one = _mm512_set1_pd(1.0);
     t.sign = _mm512_setr_pd(SIGN_BY_QUADRANT[0], SIGN_BY_QUADRANT[1], SIGN_BY_QUADRANT[2], SIGN_BY_QUADRANT[3],
                             SIGN_BY_QUADRANT[0], SIGN_BY_QUADRANT[1], SIGN_BY_QUADRANT[2], SIGN_BY_QUADRANT[3]);
     return t;
 }
 
-struct Avx512Cosine {
-    __m512d value;      // |cos x| with the sign of cos r or sin r
-    __m512i quadrant;   // n in the low bits
-};
-
-SERIES_AVX512 Avx512Cosine avx512Cosine(__m512d x, const Avx512Tables& t) {
-    const __m512d shifted = _mm512_add_pd(_mm512_mul_pd(x, _mm512_set1_pd(TWO_OVER_PI)), _mm512_set1_pd(ROUNDING_SHIFT));
-    const __m512d n = _mm512_sub_pd(shifted, _mm512_set1_pd(ROUNDING_SHIFT));
-    const __m512i q = _mm512_castpd_si512(shifted);
-    const __m512d r = _mm512_sub_pd(_mm512_sub_pd(_mm512_sub_pd(x, _mm512_mul_pd(n, _mm512_set1_pd(PIO2_1))),
-                                                  _mm512_mul_pd(n, _mm512_set1_pd(PIO2_2))),
-                                    _mm512_mul_pd(n, _mm512_set1_pd(PIO2_3)));
-    const __m512d z = _mm512_mul_pd(r, r);
-    const __m512d z2 = _mm512_mul_pd(z, z);
-    const __m512d z4 = _mm512_mul_pd(z2, z2);
-    __m512d k[6];
-    for (int i = 0; i < 6; ++i) k[i] = _mm512_permutexvar_pd(q, t.coefficient[i]);
-    const __m512d poly =
-        _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(k[0], _mm512_mul_pd(z, k[1])),
-                                    _mm512_mul_pd(z2, _mm512_add_pd(k[2], _mm512_mul_pd(z, k[3])))),
-                      _mm512_mul_pd(z4, _mm512_add_pd(k[4], _mm512_mul_pd(z, k[5]))));
-    const __mmask8 odd = _mm512_test_epi64_mask(q, _mm512_set1_epi64(1));
-    const __m512d h = _mm512_mul_pd(z, _mm512_permutexvar_pd(q, t.half));
-    const __m512d t1 = _mm512_mul_pd(z, _mm512_mask_blend_pd(odd, poly, r));
-    const __m512d t2 = _mm512_mul_pd(t1, _mm512_mask_blend_pd(odd, z, poly));
-    const __m512d a = _mm512_mask_blend_pd(odd, t.one, r);
-    return {_mm512_sub_pd(a, _mm512_sub_pd(h, t2)), q};
+// W vectors at once, step by step, so that neighbouring instructions are
+// independent and the processor need not look far ahead for work.
+template <int W>
+SERIES_AVX512 void avx512Cosine(const __m512d* x, const Avx512Tables& t, __m512d* value, __m512i* quadrant) {
+    __m512d n[W], r[W], z[W], z2[W], z4[W], poly[W];
+    __mmask8 even[W];
+    for (int v = 0; v < W; ++v) {
+        const __m512d shifted =
+            _mm512_add_pd(_mm512_mul_pd(x[v], _mm512_set1_pd(TWO_OVER_PI)), _mm512_set1_pd(ROUNDING_SHIFT));
+        quadrant[v] = _mm512_castpd_si512(shifted);
+        n[v] = _mm512_sub_pd(shifted, _mm512_set1_pd(ROUNDING_SHIFT));
+    }
+    for (int v = 0; v < W; ++v) r[v] = _mm512_sub_pd(x[v], _mm512_mul_pd(n[v], _mm512_set1_pd(PIO2_1)));
+    for (int v = 0; v < W; ++v) r[v] = _mm512_sub_pd(r[v], _mm512_mul_pd(n[v], _mm512_set1_pd(PIO2_2)));
+    for (int v = 0; v < W; ++v) r[v] = _mm512_sub_pd(r[v], _mm512_mul_pd(n[v], _mm512_set1_pd(PIO2_3)));
+    for (int v = 0; v < W; ++v) z[v] = _mm512_mul_pd(r[v], r[v]);
+    for (int v = 0; v < W; ++v) {
+        z2[v] = _mm512_mul_pd(z[v], z[v]);
+        // Lanes whose n is even take the cosine's coefficients and tail.
+        even[v] = _mm512_testn_epi64_mask(quadrant[v], _mm512_set1_epi64(1));
+    }
+    for (int v = 0; v < W; ++v) z4[v] = _mm512_mul_pd(z2[v], z2[v]);
+    for (int v = 0; v < W; ++v) {
+        const __m512d k0 = _mm512_permutexvar_pd(quadrant[v], t.coefficient[0]);
+        const __m512d k1 = _mm512_permutexvar_pd(quadrant[v], t.coefficient[1]);
+        const __m512d k2 = _mm512_permutexvar_pd(quadrant[v], t.coefficient[2]);
+        const __m512d k3 = _mm512_permutexvar_pd(quadrant[v], t.coefficient[3]);
+        const __m512d k4 = _mm512_permutexvar_pd(quadrant[v], t.coefficient[4]);
+        const __m512d k5 = _mm512_permutexvar_pd(quadrant[v], t.coefficient[5]);
+        poly[v] = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(k0, _mm512_mul_pd(z[v], k1)),
+                                              _mm512_mul_pd(z2[v], _mm512_add_pd(k2, _mm512_mul_pd(z[v], k3)))),
+                                _mm512_mul_pd(z4[v], _mm512_add_pd(k4, _mm512_mul_pd(z[v], k5))));
+    }
+    for (int v = 0; v < W; ++v) {
+        const __m512d h = _mm512_mask_mul_pd(t.negativeZero, even[v], z[v], t.half);
+        const __m512d t1 = _mm512_mul_pd(z[v], _mm512_mask_blend_pd(even[v], r[v], poly[v]));
+        const __m512d t2 = _mm512_mul_pd(t1, _mm512_mask_blend_pd(even[v], poly[v], z[v]));
+        const __m512d a = _mm512_mask_blend_pd(even[v], r[v], t.one);
+        value[v] = _mm512_sub_pd(a, _mm512_sub_pd(h, t2));
+    }
 }
 
 // The amplitudes a (one per lane) with the sign of each lane's quadrant.
@@ -152,36 +167,46 @@ SERIES_AVX2 Avx2Tables avx2Tables() {
     return t;
 }
 
-struct Avx2Cosine {
-    __m256d value;
-    __m256i quadrant;
-};
-
-SERIES_AVX2 Avx2Cosine avx2Cosine(__m256d x, const Avx2Tables& t) {
-    const __m256d shifted = _mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
-    const __m256d n = _mm256_sub_pd(shifted, _mm256_set1_pd(ROUNDING_SHIFT));
-    const __m256i q = _mm256_castpd_si256(shifted);
-    const __m256d r = _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(n, _mm256_set1_pd(PIO2_1))),
-                                                  _mm256_mul_pd(n, _mm256_set1_pd(PIO2_2))),
-                                    _mm256_mul_pd(n, _mm256_set1_pd(PIO2_3)));
-    const __m256d z = _mm256_mul_pd(r, r);
-    const __m256d z2 = _mm256_mul_pd(z, z);
-    const __m256d z4 = _mm256_mul_pd(z2, z2);
-    // vpermilpd picks by bit 1 of each control: n's parity moved there.
-    const __m256i parity = _mm256_add_epi64(q, q);
-    __m256d k[6];
-    for (int i = 0; i < 6; ++i) k[i] = _mm256_permutevar_pd(t.coefficient[i], parity);
-    const __m256d poly =
-        _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(k[0], _mm256_mul_pd(z, k[1])),
-                                    _mm256_mul_pd(z2, _mm256_add_pd(k[2], _mm256_mul_pd(z, k[3])))),
-                      _mm256_mul_pd(z4, _mm256_add_pd(k[4], _mm256_mul_pd(z, k[5]))));
-    // blendv picks by the sign bit: n's parity moved there.
-    const __m256d odd = _mm256_castsi256_pd(_mm256_slli_epi64(q, 63));
-    const __m256d h = _mm256_mul_pd(z, _mm256_permutevar_pd(t.half, parity));
-    const __m256d t1 = _mm256_mul_pd(z, _mm256_blendv_pd(poly, r, odd));
-    const __m256d t2 = _mm256_mul_pd(t1, _mm256_blendv_pd(z, poly, odd));
-    const __m256d a = _mm256_blendv_pd(t.one, r, odd);
-    return {_mm256_sub_pd(a, _mm256_sub_pd(h, t2)), q};
+template <int W>
+SERIES_AVX2 void avx2Cosine(const __m256d* x, const Avx2Tables& t, __m256d* value, __m256i* quadrant) {
+    __m256d n[W], r[W], z[W], z2[W], z4[W], poly[W], odd[W];
+    __m256i parity[W];
+    for (int v = 0; v < W; ++v) {
+        const __m256d shifted =
+            _mm256_add_pd(_mm256_mul_pd(x[v], _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
+        quadrant[v] = _mm256_castpd_si256(shifted);
+        n[v] = _mm256_sub_pd(shifted, _mm256_set1_pd(ROUNDING_SHIFT));
+    }
+    for (int v = 0; v < W; ++v) r[v] = _mm256_sub_pd(x[v], _mm256_mul_pd(n[v], _mm256_set1_pd(PIO2_1)));
+    for (int v = 0; v < W; ++v) r[v] = _mm256_sub_pd(r[v], _mm256_mul_pd(n[v], _mm256_set1_pd(PIO2_2)));
+    for (int v = 0; v < W; ++v) r[v] = _mm256_sub_pd(r[v], _mm256_mul_pd(n[v], _mm256_set1_pd(PIO2_3)));
+    for (int v = 0; v < W; ++v) {
+        z[v] = _mm256_mul_pd(r[v], r[v]);
+        // vpermilpd picks by bit 1 of each control, blendv by the sign bit:
+        // n's parity moved to each.
+        parity[v] = _mm256_add_epi64(quadrant[v], quadrant[v]);
+        odd[v] = _mm256_castsi256_pd(_mm256_slli_epi64(quadrant[v], 63));
+    }
+    for (int v = 0; v < W; ++v) z2[v] = _mm256_mul_pd(z[v], z[v]);
+    for (int v = 0; v < W; ++v) z4[v] = _mm256_mul_pd(z2[v], z2[v]);
+    for (int v = 0; v < W; ++v) {
+        const __m256d k0 = _mm256_permutevar_pd(t.coefficient[0], parity[v]);
+        const __m256d k1 = _mm256_permutevar_pd(t.coefficient[1], parity[v]);
+        const __m256d k2 = _mm256_permutevar_pd(t.coefficient[2], parity[v]);
+        const __m256d k3 = _mm256_permutevar_pd(t.coefficient[3], parity[v]);
+        const __m256d k4 = _mm256_permutevar_pd(t.coefficient[4], parity[v]);
+        const __m256d k5 = _mm256_permutevar_pd(t.coefficient[5], parity[v]);
+        poly[v] = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(k0, _mm256_mul_pd(z[v], k1)),
+                                              _mm256_mul_pd(z2[v], _mm256_add_pd(k2, _mm256_mul_pd(z[v], k3)))),
+                                _mm256_mul_pd(z4[v], _mm256_add_pd(k4, _mm256_mul_pd(z[v], k5))));
+    }
+    for (int v = 0; v < W; ++v) {
+        const __m256d h = _mm256_mul_pd(z[v], _mm256_permutevar_pd(t.half, parity[v]));
+        const __m256d t1 = _mm256_mul_pd(z[v], _mm256_blendv_pd(poly[v], r[v], odd[v]));
+        const __m256d t2 = _mm256_mul_pd(t1, _mm256_blendv_pd(z[v], poly[v], odd[v]));
+        const __m256d a = _mm256_blendv_pd(t.one, r[v], odd[v]);
+        value[v] = _mm256_sub_pd(a, _mm256_sub_pd(h, t2));
+    }
 }
 
 SERIES_AVX2 __m256d avx2SignedAmplitude(__m256d a, __m256i quadrant, const Avx2Tables& t) {

@@ -112,25 +112,47 @@ double chunkWithStdCos(const Terms& t, int start, int end, double tau, double su
 
 // ---- AVX-512: V vectors of eight dates ----
 
+#ifndef AVX512_INTERLEAVE_WIDTH
+#define AVX512_INTERLEAVE_WIDTH 4
+#endif
+constexpr int AVX512_INTERLEAVE = AVX512_INTERLEAVE_WIDTH;
+
 template <int V, bool CHECKED>
 __attribute__((target("avx512f"), always_inline)) inline void avx512Chunk(const Terms& t, int start, int end,
-                                                                          const __m512d* tau, __m512d* sum,
-                                                                          __m512i* reach,
+                                                                          const __m512d* tau, __m512d* sums,
+                                                                          __m512i* reaches,
                                                                           const series_cosine::Avx512Tables& k) {
     using namespace series_cosine;
+    // Copies the compiler can keep in registers: a vector type may alias the
+    // term columns, so through the pointers every sum would go to memory.
+    __m512d sum[V];
+    __m512i reach[V];
+    for (int v = 0; v < V; ++v) {
+        sum[v] = sums[v];
+        if constexpr (CHECKED) reach[v] = reaches[v];
+    }
     for (int i = start; i < end; ++i) {
         const __m512d b = _mm512_set1_pd(t.phase[i]);
         const __m512d c = _mm512_set1_pd(t.frequency[i]);
         // The amplitude with each quadrant's sign, picked per lane by n mod 8.
         const __m512d signedA = _mm512_castsi512_pd(
             _mm512_xor_si512(_mm512_castpd_si512(_mm512_set1_pd(t.amplitude[i])), _mm512_castpd_si512(k.sign)));
-        for (int v = 0; v < V; ++v) {
-            const __m512d x = _mm512_add_pd(b, _mm512_mul_pd(c, tau[v]));
-            if constexpr (CHECKED) reach[v] = avx512Reach(reach[v], x);
-            const Avx512Cosine cosine = avx512Cosine(x, k);
-            const __m512d a = _mm512_permutexvar_pd(cosine.quadrant, signedA);
-            sum[v] = _mm512_add_pd(sum[v], _mm512_mul_pd(a, cosine.value));
+        for (int g = 0; g < V; g += AVX512_INTERLEAVE) {
+            constexpr int W = V < AVX512_INTERLEAVE ? V : AVX512_INTERLEAVE;
+            __m512d x[W], value[W];
+            __m512i quadrant[W];
+            for (int v = 0; v < W; ++v) x[v] = _mm512_add_pd(b, _mm512_mul_pd(c, tau[g + v]));
+            if constexpr (CHECKED)
+                for (int v = 0; v < W; ++v) reach[g + v] = avx512Reach(reach[g + v], x[v]);
+            avx512Cosine<W>(x, k, value, quadrant);
+            for (int v = 0; v < W; ++v)
+                sum[g + v] = _mm512_add_pd(sum[g + v],
+                                           _mm512_mul_pd(_mm512_permutexvar_pd(quadrant[v], signedA), value[v]));
         }
+    }
+    for (int v = 0; v < V; ++v) {
+        sums[v] = sum[v];
+        if constexpr (CHECKED) reaches[v] = reach[v];
     }
 }
 
@@ -173,38 +195,57 @@ __attribute__((target("avx512f"))) void avx512Block(const Terms& t, const double
     for (int v = 0; v < V; ++v) _mm512_storeu_pd(sums + 8 * v, sum[v]);
 }
 
+// The n <= MAX_BLOCK dates in blocks of four, two or one vector: the fewest
+// lanes filled up with a repeated date.
 void blockSumsAvx512(const Terms& t, const double* tau, double* sums, int n) {
-    double blockTau[MAX_BLOCK];
-    double blockSum[MAX_BLOCK];
-    const int vectors = (n + 7) / 8;
-    padBlock(tau, n, 8 * vectors, blockTau);
-    switch (vectors) {
-        case 1: avx512Block<1>(t, blockTau, blockSum); break;
-        case 2: avx512Block<2>(t, blockTau, blockSum); break;
-        case 3: avx512Block<3>(t, blockTau, blockSum); break;
-        default: avx512Block<4>(t, blockTau, blockSum); break;
+    for (int at = 0; at < n;) {
+        const int left = n - at;
+        const int vectors = left > 24 ? 4 : left > 8 ? 2 : 1;
+        const int m = std::min(left, 8 * vectors);
+        double blockTau[MAX_BLOCK];
+        double blockSum[MAX_BLOCK];
+        padBlock(tau + at, m, 8 * vectors, blockTau);
+        if (vectors == 4)
+            avx512Block<4>(t, blockTau, blockSum);
+        else if (vectors == 2)
+            avx512Block<2>(t, blockTau, blockSum);
+        else
+            avx512Block<1>(t, blockTau, blockSum);
+        std::copy_n(blockSum, m, sums + at);
+        at += m;
     }
-    std::copy_n(blockSum, n, sums);
 }
 
 // ---- AVX2: V vectors of four dates ----
 
 template <int V, bool CHECKED>
 __attribute__((target("avx2"), always_inline)) inline void avx2Chunk(const Terms& t, int start, int end,
-                                                                     const __m256d* tau, __m256d* sum,
-                                                                     __m256i* reach,
+                                                                     const __m256d* tau, __m256d* sums,
+                                                                     __m256i* reaches,
                                                                      const series_cosine::Avx2Tables& k) {
     using namespace series_cosine;
+    __m256d sum[V];
+    __m256i reach[V];
+    for (int v = 0; v < V; ++v) {
+        sum[v] = sums[v];
+        if constexpr (CHECKED) reach[v] = reaches[v];
+    }
     for (int i = start; i < end; ++i) {
         const __m256d b = _mm256_set1_pd(t.phase[i]);
         const __m256d c = _mm256_set1_pd(t.frequency[i]);
         const __m256d a = _mm256_set1_pd(t.amplitude[i]);
-        for (int v = 0; v < V; ++v) {
-            const __m256d x = _mm256_add_pd(b, _mm256_mul_pd(c, tau[v]));
-            if constexpr (CHECKED) reach[v] = avx2Reach(reach[v], x);
-            const Avx2Cosine cosine = avx2Cosine(x, k);
-            sum[v] = _mm256_add_pd(sum[v], _mm256_mul_pd(avx2SignedAmplitude(a, cosine.quadrant, k), cosine.value));
-        }
+        __m256d x[V], value[V];
+        __m256i quadrant[V];
+        for (int v = 0; v < V; ++v) x[v] = _mm256_add_pd(b, _mm256_mul_pd(c, tau[v]));
+        if constexpr (CHECKED)
+            for (int v = 0; v < V; ++v) reach[v] = avx2Reach(reach[v], x[v]);
+        avx2Cosine<V>(x, k, value, quadrant);
+        for (int v = 0; v < V; ++v)
+            sum[v] = _mm256_add_pd(sum[v], _mm256_mul_pd(avx2SignedAmplitude(a, quadrant[v], k), value[v]));
+    }
+    for (int v = 0; v < V; ++v) {
+        sums[v] = sum[v];
+        if constexpr (CHECKED) reaches[v] = reach[v];
     }
 }
 
@@ -247,7 +288,7 @@ __attribute__((target("avx2"))) void avx2Block(const Terms& t, const double* dat
     for (int v = 0; v < V; ++v) _mm256_storeu_pd(sums + 4 * v, sum[v]);
 }
 
-constexpr int AVX2_VECTORS = 2;
+constexpr int AVX2_VECTORS = 4;
 
 void blockSumsAvx2(const Terms& t, const double* tau, double* sums, int n) {
     constexpr int width = 4 * AVX2_VECTORS;
