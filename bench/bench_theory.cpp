@@ -4,11 +4,13 @@
 // count, and the largest difference between the two results over 1000-3000.
 // Beside them, for the same records:
 //   series/bound  - the bound the compiler flags allow: the same terms through
-//                   the same cosine kernel in a bare loop, summed in sixteen
-//                   interleaved partial sums (no order kept, nothing else done);
-//   series/bound_fastest - the same with the fastest kernel the processor
-//                   runs: the hand-written one of SeriesCosineVector.h (which
-//                   the series over dates use) where there is AVX-512 or AVX2;
+//                   the fastest cosine kernel this processor runs (the
+//                   hand-written one of SeriesCosineVector.h where there is
+//                   AVX-512 or AVX2, which the series over dates use, and
+//                   theoryPosition with AVX-512) in a bare loop, summed in
+//                   partial sums (no order kept, nothing else done);
+//   series/bound_kernelCosine - the same with kernelCosine as the compiler
+//                   vectorises it (target clones), sixteen partial sums;
 //   series/dates  - recordPositionsForDates for the 120 dates of a planet run
 //                   (1987, every third day), per_term counting terms x dates;
 //   dates_on_path - the same for three records on each instruction-set path
@@ -256,8 +258,8 @@ void seriesForDatesOnPath(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(seriesBound)->Name("series/bound")->DenseRange(0, 8);
-BENCHMARK(seriesBoundFastest)->Name("series/bound_fastest")->DenseRange(0, 8);
+BENCHMARK(seriesBoundFastest)->Name("series/bound")->DenseRange(0, 8);
+BENCHMARK(seriesBound)->Name("series/bound_kernelCosine")->DenseRange(0, 8);
 BENCHMARK(seriesForDates)->Name("series/dates")->DenseRange(0, 8);
 BENCHMARK(seriesForDatesOnPath)->Name("dates_on_path")->ArgNames({"path", "record"})->ArgsProduct({{1, 2, 3}, {0, 4, 8}});
 BENCHMARK(positionOfRecord<theoryPosition>)->Name("theoryPosition/vector")->DenseRange(0, 8);
