@@ -62,17 +62,21 @@ void padBlock(const double* dates, int n, int width, double* block) {
     for (int j = 0; j < width; ++j) block[j] = dates[std::min(j, n - 1)];
 }
 
-// The n <= MAX_BLOCK dates tau -> sums, LANES at a time.
-void blockSumsBaseline(const Terms& t, const double* tau, double* sums, int n) {
-    for (int at = 0; at < n; at += LANES) {
-        double blockTau[LANES];
-        double blockSum[LANES];
-        const int m = std::min(LANES, n - at);
-        padBlock(tau + at, m, LANES, blockTau);
-        blockSums(t, blockTau, blockSum);
+// The n <= MAX_BLOCK dates tau -> sums through `block`, WIDTH at a time.
+template <int WIDTH, void (*block)(const Terms&, const double*, double*)>
+void inBlocks(const Terms& t, const double* tau, double* sums, int n) {
+    for (int at = 0; at < n; at += WIDTH) {
+        double blockTau[WIDTH];
+        double blockSum[WIDTH];
+        const int m = std::min(WIDTH, n - at);
+        padBlock(tau + at, m, WIDTH, blockTau);
+        block(t, blockTau, blockSum);
         std::copy_n(blockSum, m, sums + at);
     }
 }
+
+void baselineBlock(const Terms& t, const double* tau, double* sums) { blockSums(t, tau, sums); }
+constexpr auto blockSumsBaseline = inBlocks<LANES, baselineBlock>;
 
 #ifdef SERIES_HAVE_X86_VECTOR_KERNELS
 #define VELORBIS_HAVE_VECTOR_PATHS 1
@@ -112,10 +116,10 @@ double chunkWithStdCos(const Terms& t, int start, int end, double tau, double su
 
 // ---- AVX-512: V vectors of eight dates ----
 
-#ifndef AVX512_INTERLEAVE_WIDTH
-#define AVX512_INTERLEAVE_WIDTH 4
-#endif
-constexpr int AVX512_INTERLEAVE = AVX512_INTERLEAVE_WIDTH;
+// Vectors through the kernel side by side, step by step (measured: four
+// about 10 % faster than one, the processor finding independent work next
+// to every instruction instead of far ahead).
+constexpr int AVX512_INTERLEAVE = 4;
 
 template <int V, bool CHECKED>
 __attribute__((target("avx512f"), always_inline)) inline void avx512Chunk(const Terms& t, int start, int end,
@@ -288,19 +292,11 @@ __attribute__((target("avx2"))) void avx2Block(const Terms& t, const double* dat
     for (int v = 0; v < V; ++v) _mm256_storeu_pd(sums + 4 * v, sum[v]);
 }
 
+// Dates of an AVX2 block: four vectors (measured against one and two; the
+// sixteen registers spill either way).
 constexpr int AVX2_VECTORS = 4;
 
-void blockSumsAvx2(const Terms& t, const double* tau, double* sums, int n) {
-    constexpr int width = 4 * AVX2_VECTORS;
-    for (int at = 0; at < n; at += width) {
-        double blockTau[width];
-        double blockSum[width];
-        const int m = std::min(width, n - at);
-        padBlock(tau + at, m, width, blockTau);
-        avx2Block<AVX2_VECTORS>(t, blockTau, blockSum);
-        std::copy_n(blockSum, m, sums + at);
-    }
-}
+constexpr auto blockSumsAvx2 = inBlocks<4 * AVX2_VECTORS, avx2Block<AVX2_VECTORS>>;
 #endif
 
 using BlockFunction = void (*)(const Terms&, const double*, double*, int);
