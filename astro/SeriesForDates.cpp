@@ -127,6 +127,7 @@ __attribute__((target("avx512f"), always_inline)) inline void avx512Chunk(const 
                                                                           __m512i* reaches,
                                                                           const series_cosine::Avx512Tables& k) {
     using namespace series_cosine;
+    static_assert(V <= AVX512_INTERLEAVE || V % AVX512_INTERLEAVE == 0, "whole groups of vectors");
     // Copies the compiler can keep in registers: a vector type may alias the
     // term columns, so through the pointers every sum would go to memory.
     __m512d sum[V];
@@ -199,22 +200,23 @@ __attribute__((target("avx512f"))) void avx512Block(const Terms& t, const double
     for (int v = 0; v < V; ++v) _mm512_storeu_pd(sums + 8 * v, sum[v]);
 }
 
-// The n <= MAX_BLOCK dates in blocks of four, two or one vector: the fewest
-// lanes filled up with a repeated date.
+// The n <= MAX_BLOCK dates in blocks of four vectors, the rest in one block
+// of three, two or one: the fewest lanes filled up with a repeated date, and
+// few narrow blocks (one vector alone runs at about half the speed a date).
 void blockSumsAvx512(const Terms& t, const double* tau, double* sums, int n) {
     for (int at = 0; at < n;) {
         const int left = n - at;
-        const int vectors = left > 24 ? 4 : left > 8 ? 2 : 1;
+        const int vectors = left > 24 ? 4 : (left + 7) / 8;
         const int m = std::min(left, 8 * vectors);
         double blockTau[MAX_BLOCK];
         double blockSum[MAX_BLOCK];
         padBlock(tau + at, m, 8 * vectors, blockTau);
-        if (vectors == 4)
-            avx512Block<4>(t, blockTau, blockSum);
-        else if (vectors == 2)
-            avx512Block<2>(t, blockTau, blockSum);
-        else
-            avx512Block<1>(t, blockTau, blockSum);
+        switch (vectors) {
+            case 4: avx512Block<4>(t, blockTau, blockSum); break;
+            case 3: avx512Block<3>(t, blockTau, blockSum); break;
+            case 2: avx512Block<2>(t, blockTau, blockSum); break;
+            default: avx512Block<1>(t, blockTau, blockSum); break;
+        }
         std::copy_n(blockSum, m, sums + at);
         at += m;
     }
