@@ -191,6 +191,8 @@ TEST(SeriesCosineVectorTest, SeriesOnEveryPathEqualBaselineAtTheRangeLimit) {
         {"a NaN date", ordinary, {0.1, NOT_A_NUMBER, 0.2}},
         {"one date", ordinary, {0.3}},
         {"nine dates", ordinary, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}},
+        // One block of three vectors, its last lane a repeated date.
+        {"twenty-three dates", ordinary, std::vector<double>(someDates.begin(), someDates.begin() + 23)},
         {"signed zeros", {{-0.0, 0.0, 0.0}, {0.0, -0.0, -0.0}, {-1.0, 1.5707963267948966, 0.0}}, {0.0, -0.0, 1.0}},
         {"no terms", {}, {0.1, 0.2}},
     };
