@@ -125,8 +125,11 @@ std::string listingRowText(std::string_view date, const RowPosition& position, i
 
 namespace {
 
-// Dates a task takes at once: five blocks of the series' eight lanes.
-constexpr std::size_t CHUNK_DATES = 40;
+// Dates a task takes at once: one whole block of the widest series path
+// (four AVX-512 vectors of eight dates; two AVX2 blocks, four baseline ones).
+// Forty left a block of one vector behind, the slowest kind: the whole
+// one-thread run took 3 % longer.
+constexpr std::size_t CHUNK_DATES = 32;
 
 // One scheduled date of a table, at 0h.
 struct TableDate {

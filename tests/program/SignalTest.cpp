@@ -52,8 +52,9 @@ TEST_P(SignalMidRun, LeavesTheFolderAsItWasAndTheTerminalRestored) {
     if (c.sanitizerOwned && UNDER_ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer handles this signal itself";
     std::unique_ptr<PseudoTerminal> terminal;
     // The run takes a few milliseconds: it is caught with its file open and
-    // stopped there. Should it end before it is stopped, it starts again.
-    for (int attempt = 0; attempt < 5 && !terminal; ++attempt) {
+    // stopped there. Should it end before it is stopped (2-3 ms on threads:
+    // on a loaded machine it may), it starts again.
+    for (int attempt = 0; attempt < 20 && !terminal; ++attempt) {
         writeWholeFile(inWork("plan1995.str"), "precious");
         terminal = std::make_unique<PseudoTerminal>(work.path(), "xterm");
         ASSERT_TRUE(terminal->started());
