@@ -155,6 +155,12 @@ public:
             emergency.length = restore.size();
         }
         setTerminalRestorer(emergencyRestoreTerminal);
+        // Until endwin() has been called once, ncurses flushes its output at
+        // every cursor movement: a frame went to the terminal in some thirty
+        // writes, one a line, and the terminal took up each on its own. Once
+        // suspended and resumed, it writes a frame at once. Nothing has been
+        // drawn yet, and the first frame is drawn whole in any case.
+        endwin();
         running_ = true;
         present();
         return true;
@@ -346,15 +352,18 @@ private:
 
     // How the cells of one DOS attribute are drawn, worked out once: the
     // colour pairs are still made in the order the attributes first show.
+    // The ncurses image of each of its 256 characters is made then too: a
+    // frame after a run hands over some 1500 cells, and a setcchar for each
+    // was a good part of the frame's time.
     struct DrawStyle {
         attr_t attributes = A_NORMAL;
         short pair = 0;
-        bool known = false;
+        std::vector<cchar_t> images;  // by character; empty until worked out
     };
 
     const DrawStyle& drawStyle(std::uint8_t attribute) {
         DrawStyle& drawn = drawStyles_[attribute];
-        if (drawn.known) {
+        if (!drawn.images.empty()) {
             return drawn;
         }
         const CellStyle style = styleForAttribute(attribute, colours_);
@@ -367,20 +376,18 @@ private:
         if (style.foreground >= 0) {
             drawn.pair = pairFor(style.foreground, style.background);
         }
-        drawn.known = true;
+        drawn.images.resize(256);
+        for (int character = 0; character < 256; ++character) {
+            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(character))), L'\0'};
+            if (text[0] == 0x00A0) {
+                text[0] = L' ';
+            }
+            setcchar(&drawn.images[static_cast<std::size_t>(character)], text, drawn.attributes, drawn.pair, nullptr);
+        }
         return drawn;
     }
 
-    cchar_t cellImage(ScreenCell cell) {
-        const DrawStyle& style = drawStyle(cell.attribute);
-        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), L'\0'};
-        if (text[0] == 0x00A0) {
-            text[0] = L' ';
-        }
-        cchar_t wide{};
-        setcchar(&wide, text, style.attributes, style.pair, nullptr);
-        return wide;
-    }
+    const cchar_t& cellImage(ScreenCell cell) { return drawStyle(cell.attribute).images[cell.character]; }
 
     // Reads what the terminal has sent, waiting up to timeoutMs for the
     // first byte (-1: for ever), and decodes it into codes_.
