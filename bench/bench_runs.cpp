@@ -125,6 +125,22 @@ void BM_MinorPlanetRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MinorPlanetRun)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// What the minor-body run reads before its first Sun: the Earth's record 0.
+// kept:1 as runs after the first get it (the files unchanged since),
+// kept:0 opened, read, checked and closed each time.
+void BM_EarthRecordLoad(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    for (auto _ : state) {
+        TheoryRecordLoad loaded = kept ? THEORY.loadRecord(0) : TheoryFiles(THEORY.folder()).loadRecord(0);
+        if (!loaded.record) {
+            state.SkipWithError("record 0 did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_EarthRecordLoad)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 #ifdef VELORBIS_HAVE_PEER
 // range(0): 0 body after body as the run takes them, 1 date after date.
 void BM_PeerPlanetPositions(benchmark::State& state) {

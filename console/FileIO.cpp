@@ -21,6 +21,8 @@ struct FileHandle {
     // and the name it is written under until then.
     std::string target;
     std::string temporary;
+    // Whether the target was there when the file was opened.
+    bool replacing = false;
 };
 
 namespace {
@@ -87,7 +89,7 @@ FileHandle* openWith(const char* name, int flags) {
     if (descriptor < 0) {
         return failedOpen(errno);
     }
-    return new FileHandle{descriptor, {}, {}};
+    return new FileHandle{descriptor, {}, {}, false};
 }
 
 bool fail(int error) {
@@ -126,7 +128,7 @@ FileHandle* createNamedTemporary(const std::string& target, std::string& tempora
     fchmod(descriptor, 0666 & ~mask);
     registerTemporaryFile(pattern.c_str());
     temporaryName = pattern;
-    return new FileHandle{descriptor, {}, {}};
+    return new FileHandle{descriptor, {}, {}, false};
 }
 
 FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporaryName) {
@@ -251,13 +253,18 @@ bool renameFile(const char* from, const char* to) {
     return true;
 }
 
-bool sameFile(const char* a, const char* b) {
+bool sameFile(const char* a, const char* b) { return sameFileAsAny(a, {b}); }
+
+bool sameFileAsAny(const char* name, std::initializer_list<const char*> others) {
     struct stat first {};
-    struct stat second {};
-    if (stat(hostPath(a).c_str(), &first) != 0 || stat(hostPath(b).c_str(), &second) != 0) {
-        return false;
+    if (stat(hostPath(name).c_str(), &first) != 0) return false;
+    for (const char* other : others) {
+        struct stat second {};
+        if (stat(hostPath(other).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+            first.st_ino == second.st_ino)
+            return true;
     }
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return false;
 }
 
 FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryName) {
@@ -359,13 +366,14 @@ FileHandle* openReplacement(const char* finalName) {
     std::string temporary;
     if (access("/proc/self/fd", X_OK) == 0) {
         const int descriptor = open(directoryOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}};
+        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}, false};
     }
     if (file == nullptr) {
         file = createNamedTemporary(target.path, temporary);
         if (file == nullptr) return nullptr;
     }
     if (target.exists) takeOverAttributes(file->descriptor, target.info);
+    file->replacing = target.exists;
     file->target = target.path;
     file->temporary = temporary;
     return file;
@@ -395,7 +403,21 @@ bool nameUnnamedFile(FileHandle* file) {
 
 }  // namespace
 
-bool commitReplacement(FileHandle* file) {
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        descriptor_ = other.descriptor_;
+        other.descriptor_ = -1;
+    }
+    return *this;
+}
+
+void ReplacedFile::release() {
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = -1;
+}
+
+bool commitReplacement(FileHandle* file, ReplacedFile* replaced) {
     if (file == nullptr) return false;
     if (file->temporary.empty() && !nameUnnamedFile(file)) {
         discardReplacement(file);
@@ -403,12 +425,18 @@ bool commitReplacement(FileHandle* file) {
     }
     const std::string target = file->target;
     const std::string temporary = file->temporary;
+    // A reference that reads and writes nothing, held past the rename so
+    // that the old file is freed where the caller lets it go.
+    ReplacedFile old(replaced != nullptr && file->replacing
+                         ? open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                         : -1);
     const bool closed = closeFile(file);
     if (!closed || rename(temporary.c_str(), target.c_str()) != 0) {
         removeTemporary(temporary);
         return false;
     }
     unregisterTemporaryFile(temporary.c_str());
+    if (replaced != nullptr) *replaced = std::move(old);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct FileHandle;
@@ -29,6 +30,8 @@ const char* fileTypeName(unsigned mode);
 // Whether both names exist and are the same file (same device and inode),
 // whatever links or spellings lead there. False when either is missing.
 bool sameFile(const char* a, const char* b);
+// Whether name is the same file as any of others, name looked up once.
+bool sameFileAsAny(const char* name, std::initializer_list<const char*> others);
 
 // Creates a new, empty file with a unique name in the folder that finalName
 // would be in, so that renameFile(temporaryName, finalName) replaces the
@@ -57,10 +60,35 @@ std::string replacementRefusal(const char* finalName);
 // file cannot be created.
 FileHandle* openReplacement(const char* finalName);
 
+// The file that a commit replaced, still open (without access to its
+// bytes) once its name has gone to the new file. The system frees a file's
+// blocks when its last reference goes, and on ext4 with discard that is the
+// slowest step of a replacement; whoever holds this may let it go later, off
+// the path the user waits on. Letting it go (release(), the destructor)
+// frees the file. Nothing can reach it meanwhile, and nothing of it survives
+// the process.
+class ReplacedFile {
+public:
+    ReplacedFile() = default;
+    explicit ReplacedFile(int descriptor) : descriptor_(descriptor) {}
+    ReplacedFile(ReplacedFile&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+    ReplacedFile& operator=(ReplacedFile&& other) noexcept;
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ~ReplacedFile() { release(); }
+
+    explicit operator bool() const { return descriptor_ >= 0; }
+    void release();
+
+private:
+    int descriptor_ = -1;
+};
+
 // Closes the file and puts it in place of its target. False, with the new
 // file removed and the target as it was, when the close or the rename fails.
-// Always releases the handle.
-bool commitReplacement(FileHandle* file);
+// Always releases the handle. With `replaced` given, the target that was
+// replaced is handed over instead of freed here.
+bool commitReplacement(FileHandle* file, ReplacedFile* replaced = nullptr);
 
 // Closes and removes the new file; the target stays as it was. Errors of the
 // close are ignored: the file goes anyway. Always releases the handle.

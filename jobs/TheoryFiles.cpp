@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 
 #include "console/FileIO.h"
 
@@ -76,6 +78,28 @@ DataFileOpen openDataFile(const std::string& path) {
 
 namespace {
 
+// What tells one state of a file from another (see TheoryFiles::loadRecord).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileIdentity(const struct stat& info)
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim) {}
+    FileIdentity() = default;
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// Wider than any file system's timestamp step (FAT's is two seconds).
+constexpr time_t SETTLED_SECONDS = 3;
+
 // Opens both files of the folder into descriptors, or says why not.
 TheoryProblem openBoth(const std::string& folder, int (&descriptors)[2]) {
     const DataFileOpen index = openDataFile(folder + theoryFileName(TheoryFile::Index));
@@ -102,9 +126,41 @@ PlanetTheoryLoad TheoryFiles::load(const std::vector<int>& records) const {
     return loadPlanetTheory(files, records);
 }
 
+struct TheoryFiles::Kept {
+    std::mutex mutex;
+    std::shared_ptr<const TheoryRecord> record;   // record 0, or null
+    FileIdentity files[2];                        // the index, the terms
+};
+
+TheoryFiles::TheoryFiles(std::string folder) : folder_(std::move(folder)), kept_(std::make_shared<Kept>()) {}
+
 TheoryRecordLoad TheoryFiles::loadRecord(int record) const {
+    constexpr int KEPT_RECORD = 0;
+    const std::string paths[2] = {folder_ + theoryFileName(TheoryFile::Index),
+                                  folder_ + theoryFileName(TheoryFile::Terms)};
+    if (record == KEPT_RECORD) {
+        std::lock_guard<std::mutex> lock(kept_->mutex);
+        struct stat index {}, terms {};
+        if (kept_->record && stat(paths[0].c_str(), &index) == 0 && stat(paths[1].c_str(), &terms) == 0 &&
+            FileIdentity(index) == kept_->files[0] && FileIdentity(terms) == kept_->files[1])
+            return {kept_->record, {}};
+    }
+    timespec before{};
+    clock_gettime(CLOCK_REALTIME, &before);
     int descriptors[2];
     if (TheoryProblem problem = openBoth(folder_, descriptors)) return {nullptr, std::move(problem)};
     OpenTheoryFiles files(descriptors[0], descriptors[1]);
-    return loadTheoryRecord(files, record);
+    TheoryRecordLoad loaded = loadTheoryRecord(files, record);
+    if (record != KEPT_RECORD) return loaded;
+
+    // What was read is described by the descriptors it was read from.
+    struct stat info[2] {};
+    bool settled = loaded.record != nullptr;
+    for (int i = 0; i < 2 && settled; ++i)
+        settled = fstat(descriptors[i], &info[i]) == 0 && info[i].st_ctim.tv_sec + SETTLED_SECONDS < before.tv_sec;
+    std::lock_guard<std::mutex> lock(kept_->mutex);
+    kept_->record = settled ? loaded.record : nullptr;
+    if (settled)
+        for (int i = 0; i < 2; ++i) kept_->files[i] = FileIdentity(info[i]);
+    return loaded;
 }

@@ -4,6 +4,7 @@
 // a device named PLANETS.DAT is refused instead of hanging the program.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ DataFileOpen openDataFile(const std::string& path);
 class TheoryFiles {
 public:
     // folder: "" for the working directory, or a path ending in '/'.
-    explicit TheoryFiles(std::string folder = "") : folder_(std::move(folder)) {}
+    explicit TheoryFiles(std::string folder = "");
 
     const std::string& folder() const { return folder_; }
 
@@ -33,8 +34,22 @@ public:
     // neither is there).
     PlanetTheoryLoad load(const std::vector<int>& records) const;
     // The same for one record.
+    //
+    // The Earth's record 0, which every minor-body run reads before its
+    // first position, is kept once read (by this object and its copies) and
+    // given again while both files are provably the ones it came from: the
+    // same file (device and inode) with the same size, modification time and
+    // change time. Any write, truncation, replacement, rename, removal or
+    // change of permissions changes one of them, and the change time cannot
+    // be set back by anyone. A change within the file system's timestamp
+    // granularity of the one before would not show, so a record is kept only
+    // when both files last changed seconds before they were read. Anything
+    // else, and every failure, goes to the files as before, with the same
+    // problems reported.
     TheoryRecordLoad loadRecord(int record) const;
 
 private:
+    struct Kept;
     std::string folder_;
+    std::shared_ptr<Kept> kept_;
 };

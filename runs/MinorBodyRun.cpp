@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,9 +151,9 @@ namespace {
 
 // Dates a task takes at once: one block of the series' eight lanes.
 constexpr std::size_t CHUNK_DATES = 8;
-// Measured on the 60-row run: past four threads, starting one costs more
-// than its share of the dates saves.
-constexpr int MAX_THREADS = 4;
+// Measured on the 60-row run: the caller lists while four threads compute
+// the eight blocks in two rounds; waking more costs about what they save.
+constexpr int MAX_THREADS = 5;
 
 // What one body's table computes, as tasks: record 0's load, then blocks of
 // dates (the Suns, the positions, the records and the row texts). The
@@ -177,8 +178,10 @@ public:
                                        : std::min(static_cast<int>(blocks_.size()), runThreads(MAX_THREADS));
     }
 
-    // Once the header is written: the theory files are read after the
-    // output file is opened, as in a run without threads.
+    // Before the output file is opened: the helpers read the theory and
+    // compute the first blocks while the caller opens the file and writes
+    // the header. Nothing they do shows unless the header is written; with
+    // one thread the theory is read after it, at the first wait.
     void start() { graph_.start(threads_); }
 
     // The table to the sink, until its last row or Esc; how it ended.
@@ -199,10 +202,20 @@ public:
                 end.aborted = true;
                 return end;
             }
-            if (k % CHUNK_DATES == 0) graph_.waitFor(blocks_[k / CHUNK_DATES]);
+            if (k % CHUNK_DATES == 0) graph_.waitForOnly(blocks_[k / CHUNK_DATES]);
             if (showText_) sink.write(text_[k]);
         }
         return end;
+    }
+
+    // The file that the run's file replaced is freed on a pool thread when
+    // the run has threads: freeing its blocks takes longer than anything
+    // the run still does after the rename.
+    bool releasesLater() const { return threads_ > 1; }
+    void releaseLater(ReplacedFile& replaced) const {
+        if (!replaced) return;
+        auto held = std::make_shared<ReplacedFile>(std::move(replaced));
+        runInBackground([held] { held->release(); });
     }
 
     // The encoded records of the rows, in their order.
@@ -245,18 +258,21 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
                        const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
                        const PlanetRunOptions& options) {
     MinorBodyWork work(comet, elements, name, shared, theory, options, sink.showsText());
+    work.start();
     StrOutput output;
     if (!writeStrHeader(output, fileName, comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
                         MINOR_BODY_POSITIONS, theory.folder()))
         return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
-    work.start();
+    output.keepReplaced = work.releasesLater();
     sink.begin(RUN_PANEL_LINE);
     TableEnd end = work.computeMinorBodyTable(sink);
     // The records go in one write once the last row is listed; a failed
     // write leaves the listing whole and the run reports it after the rows.
     if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
-    return finishRun(end, output, sink, MINOR_BODY_POSITIONS);
+    const RunResult result = finishRun(end, output, sink, MINOR_BODY_POSITIONS);
+    work.releaseLater(output.replaced);
+    return result;
 }
 
 }  // namespace

@@ -165,14 +165,13 @@ bool refuse() {
 bool isTheoryFileName(const char* name, const std::string& theoryFolder) {
     static const char* const THEORY_FILES[] = {"PLANETS.NDX", "PLANETS.DAT"};
     const std::string host = hostPath(name);
-    const std::string& prefix = theoryFolder;
-    for (const char* theoryFile : THEORY_FILES) {
-        // A file of that name in any folder would be taken for the theory by
-        // the next start that looks there; none can be a position file.
+    // A file of that name in any folder would be taken for the theory by
+    // the next start that looks there; none can be a position file.
+    for (const char* theoryFile : THEORY_FILES)
         if (equalsIgnoringCase(baseName(host), theoryFile)) return true;
-        if (sameFile(name, theoryFile) || sameFile(name, (prefix + theoryFile).c_str())) return true;
-    }
-    return false;
+    const std::string inFolder[] = {theoryFolder + THEORY_FILES[0], theoryFolder + THEORY_FILES[1]};
+    if (theoryFolder.empty()) return sameFileAsAny(name, {THEORY_FILES[0], THEORY_FILES[1]});
+    return sameFileAsAny(name, {THEORY_FILES[0], THEORY_FILES[1], inFolder[0].c_str(), inFolder[1].c_str()});
 }
 
 bool writeStrHeader(StrOutput& out, const char* path, const char* const lines[STR_DESCRIPTION_LINES],
@@ -218,13 +217,15 @@ bool writeStrClosing(StrOutput& out) {
         return refuse();
     }
     // The close is where a full disc may show last: its result counts too.
-    const bool placed = commitReplacement(out.file);
+    ReplacedFile replaced;
+    const bool placed = commitReplacement(out.file, out.keepReplaced ? &replaced : nullptr);
     out.file = nullptr;
     if (!placed) {
         discardStrFile(out);
         return refuse();
     }
     out = StrOutput{};
+    out.replaced = std::move(replaced);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astro/AstroTypes.h"
+#include "console/FileIO.h"
 
 constexpr std::size_t STR_HEADER_BYTES = 194;
 constexpr std::size_t STR_RECORD_BYTES = 72;
@@ -79,6 +80,11 @@ struct FileHandle;
 struct StrOutput {
     FileHandle* file = nullptr;  // the file that replaces finalName when complete
     std::string finalName;       // as the user gave it
+    // Set before writeStrClosing: the file it replaces is not freed there
+    // but handed to `replaced`, to be freed when that goes (ReplacedFile) or
+    // by whoever takes it.
+    bool keepReplaced = false;
+    ReplacedFile replaced;
 };
 
 // Whether a name leads to PLANETS.NDX or PLANETS.DAT: those of theoryFolder

@@ -1,6 +1,7 @@
 // The file layer: device errors set ioErrorFlag and fail the call, never more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -303,6 +304,58 @@ TEST_F(FileLayer, AReplacementIsNamedOnlyWhenCommitted) {
     discardReplacement(discarded);
     EXPECT_EQ(readFile("Comet.str"), "new");
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+}
+
+// The descriptors of this process and what they lead to.
+std::vector<std::string> openDescriptors() {
+    std::vector<std::string> targets;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        targets.push_back(fs::read_symlink(entry.path(), error).string());
+    }
+    return targets;
+}
+
+// A replacement holds the file it replaces until the commit hands it over
+// or lets it go; whichever way it ends, no descriptor is left open, and the
+// one handed over is the old file, no longer under any name.
+TEST_F(FileLayer, TheReplacedFileIsHeldUntilItIsLetGo) {
+    const std::size_t before = openDescriptors().size();
+    struct Case {
+        const char* what;
+        bool existing;
+        bool keep;
+        bool failClose;
+    };
+    for (const Case c : {Case{"kept", true, true, false}, Case{"freed at once", true, false, false},
+                         Case{"no old file", false, true, false}, Case{"close fails", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove("Comet.str");
+        if (c.existing) writeFile("Comet.str", "old");
+        FileHandle* file = openReplacement("Comet.str");
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(writeBlock(file, "new", 3));
+        if (c.failClose) injectFileFault(FileOperation::Close, 1, EIO);
+        ReplacedFile replaced;
+        EXPECT_EQ(commitReplacement(file, c.keep ? &replaced : nullptr), !c.failClose);
+        EXPECT_EQ(readFile("Comet.str"), c.failClose ? "old" : "new");
+        EXPECT_EQ(static_cast<bool>(replaced), c.existing && c.keep && !c.failClose);
+        if (replaced) {
+            const std::vector<std::string> open = openDescriptors();
+            EXPECT_EQ(open.size(), before + 1);
+            EXPECT_EQ(std::count(open.begin(), open.end(), (folder_ / "Comet.str").string() + " (deleted)"), 1);
+        }
+        replaced.release();
+        EXPECT_EQ(openDescriptors().size(), before);
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+        ioErrorFlag = 0;
+    }
+
+    writeFile("Comet.str", "old");
+    FileHandle* discarded = openReplacement("Comet.str");
+    ASSERT_NE(discarded, nullptr);
+    discardReplacement(discarded);
+    EXPECT_EQ(openDescriptors().size(), before);
 }
 
 TEST_F(FileLayer, ARenamedTemporaryIsNoLongerRemovedBySignals) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +82,88 @@ TEST(TheoryFiles, SeveralRecordsMakeOneTheory) {
     ASSERT_FALSE(loaded.problem) << describeTheoryProblem(loaded.problem);
     for (int record : {0, 3, 8}) EXPECT_TRUE(loaded.theory.holds(record)) << record;
     EXPECT_FALSE(loaded.theory.holds(4));
+}
+
+// The Earth's record is kept between runs while both files are the ones it
+// was read from. The folder links to the program's own files, which changed
+// long ago; each case then changes one link as a user might change a file
+// between two runs, and the next load must see what a first load would.
+TEST(TheoryFiles, TheKeptEarthRecordIsGivenOnlyWhileTheFilesAreUnchanged) {
+    const std::string data = VELORBIS_SOURCE_DIR "/data/";
+    struct stat info {};
+    for (const char* name : {"PLANETS.NDX", "PLANETS.DAT"})
+        if (stat((data + name).c_str(), &info) != 0 || info.st_ctime + 10 > time(nullptr))
+            GTEST_SKIP() << "the program's data files changed moments ago";
+    const TheoryRecordLoad fresh = TheoryFiles(data).loadRecord(0);
+    ASSERT_TRUE(fresh.record);
+
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& folder, const std::string& data);
+        TheoryProblem::Kind kind;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](const std::string&, const std::string&) {}, TheoryProblem::Kind::None, true},
+        {"the terms cut short",
+         [](const std::string& folder, const std::string& data) {
+             std::filesystem::copy_file(data + "PLANETS.DAT", folder + "short.dat");
+             std::filesystem::resize_file(folder + "short.dat", 1000);
+             std::filesystem::remove(folder + "PLANETS.DAT");
+             std::filesystem::create_symlink(folder + "short.dat", folder + "PLANETS.DAT");
+         },
+         TheoryProblem::Kind::Damaged, false},
+        {"the terms removed",
+         [](const std::string& folder, const std::string&) { std::filesystem::remove(folder + "PLANETS.DAT"); },
+         TheoryProblem::Kind::Missing, false},
+        {"the index a FIFO",
+         [](const std::string& folder, const std::string&) {
+             std::filesystem::remove(folder + "PLANETS.NDX");
+             mkfifo((folder + "PLANETS.NDX").c_str(), 0644);
+         },
+         TheoryProblem::Kind::NotRegularFile, false},
+        {"the index replaced by an equal copy",
+         [](const std::string& folder, const std::string& data) {
+             std::filesystem::remove(folder + "PLANETS.NDX");
+             std::filesystem::copy_file(data + "PLANETS.NDX", folder + "PLANETS.NDX");
+         },
+         TheoryProblem::Kind::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        for (const char* name : {"PLANETS.NDX", "PLANETS.DAT"})
+            std::filesystem::create_symlink(data + name, folder.prefix() + name);
+        const TheoryFiles theory(folder.prefix());
+        const TheoryRecordLoad first = theory.loadRecord(0);
+        ASSERT_TRUE(first.record);
+        c.change(folder.prefix(), data);
+
+        const TheoryRecordLoad again = theory.loadRecord(0);
+        EXPECT_EQ(again.problem.kind, c.kind) << describeTheoryProblem(again.problem);
+        EXPECT_EQ(again.record == first.record, c.kept);
+        if (again.record) {
+            const TheoryColumns columns = again.record->columns();
+            const TheoryColumns expected = fresh.record->columns();
+            ASSERT_EQ(again.record->termCount(), fresh.record->termCount());
+            const std::size_t n = static_cast<std::size_t>(fresh.record->termCount());
+            EXPECT_EQ(std::memcmp(columns.amplitude, expected.amplitude, n * sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(columns.phase, expected.phase, n * sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(columns.frequency, expected.frequency, n * sizeof(double)), 0);
+        }
+    }
+}
+
+// Files that changed moments before they were read may change again within
+// the same tick of their timestamps: they are read again every time.
+TEST(TheoryFiles, FilesThatJustChangedAreReadEveryTime) {
+    TemporaryFolder folder;
+    folder.writeDataFiles();
+    const TheoryFiles theory(folder.prefix());
+    const TheoryRecordLoad first = theory.loadRecord(0);
+    const TheoryRecordLoad second = theory.loadRecord(0);
+    ASSERT_TRUE(first.record && second.record);
+    EXPECT_NE(first.record, second.record);
 }
 
 }  // namespace
