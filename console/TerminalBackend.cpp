@@ -155,12 +155,10 @@ public:
             emergency.length = restore.size();
         }
         setTerminalRestorer(emergencyRestoreTerminal);
-        // Until endwin() has been called once, ncurses flushes its output at
-        // every cursor movement: a frame went to the terminal in some thirty
-        // writes, one a line, and the terminal took up each on its own. Once
-        // suspended and resumed, it writes a frame at once. Nothing has been
-        // drawn yet, and the first frame is drawn whole in any case.
-        endwin();
+        // ncurses writes a frame a line at a time here (it flushes at every
+        // cursor movement until endwin() has been called once). Left so on
+        // purpose: the terminal takes up each line while the next is made,
+        // and a full frame in one write reached a tmux pane 0.1-0.2 ms later.
         running_ = true;
         present();
         return true;
