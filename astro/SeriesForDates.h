@@ -10,9 +10,9 @@
 #include "astro/PlanetTheory.h"
 
 // The instruction sets the evaluation can take; Best is what the processor
-// offers (AVX2 where present). The others exist so the paths can be held
-// against each other.
-enum class SeriesPath { Best, Baseline, Avx2 };
+// offers (AVX-512 where present, else AVX2, else the baseline). The others
+// exist so the paths can be held against each other.
+enum class SeriesPath { Best, Baseline, Avx2, Avx512 };
 
 // Whether this processor and build can run `path`.
 bool seriesPathAvailable(SeriesPath path);

@@ -8,39 +8,9 @@
 #include "astro/Numeric.h"
 #include "astro/Pluto.h"
 #include "astro/SeriesCosine.h"
+#include "astro/SeriesOneDate.h"
 
 namespace {
-
-// The terms of a series are taken in chunks from the record's columns. Within
-// a chunk, A cos(B + C tau) of eight terms at a time is one piece of vector
-// code (libm's cos is a call per element and cannot be), and the eight are
-// then added to the sum one after the other, in file order, so the order of
-// summation is that of the plain loop while the adds overlap the cosines of
-// the next eight.
-
-// sum + the n <= SERIES_CHUNK_TERMS terms given as columns, in order.
-SERIES_VECTOR_CLONES
-double addTerms(const double* __restrict amplitude, const double* __restrict phase,
-                const double* __restrict frequency, int n, double tau, double sum) {
-    constexpr int GROUP = 8;
-    const double before = sum;
-    std::uint64_t outside = 0;
-    int i = 0;
-    for (; i + GROUP <= n; i += GROUP) {
-        double values[GROUP];
-        for (int k = 0; k < GROUP; ++k)
-            values[k] = amplitude[i + k] * kernelCosine(phase[i + k] + frequency[i + k] * tau, outside);
-        for (int k = 0; k < GROUP; ++k) sum = sum + values[k];
-    }
-    for (; i < n; ++i) sum = sum + amplitude[i] * kernelCosine(phase[i] + frequency[i] * tau, outside);
-    // Only far from J2000.0 (tens of thousands of years) or with a corrupt
-    // term: redo the whole chunk the plain way.
-    if (outside != 0) {
-        sum = before;
-        for (i = 0; i < n; ++i) sum = sum + amplitude[i] * std::cos(phase[i] + frequency[i] * tau);
-    }
-    return sum;
-}
 
 // The terms of one series: n of the columns from `first` on.
 struct SeriesTerms {
@@ -54,7 +24,7 @@ double fastSeries(const SeriesTerms& s, double tau) {
     for (int start = 0; start < s.n; start += SERIES_CHUNK_TERMS) {
         const int count = s.n - start < SERIES_CHUNK_TERMS ? s.n - start : SERIES_CHUNK_TERMS;
         const int at = s.first + start;
-        sum = addTerms(s.columns.amplitude + at, s.columns.phase + at, s.columns.frequency + at, count, tau, sum);
+        sum = seriesChunkSum(s.columns.amplitude + at, s.columns.phase + at, s.columns.frequency + at, count, tau, sum);
     }
     return sum;
 }

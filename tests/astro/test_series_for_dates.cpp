@@ -18,13 +18,13 @@ using namespace theory_fixture;
 
 std::vector<SeriesPath> availablePaths() {
     std::vector<SeriesPath> paths;
-    for (SeriesPath p : {SeriesPath::Best, SeriesPath::Baseline, SeriesPath::Avx2})
+    for (SeriesPath p : {SeriesPath::Best, SeriesPath::Baseline, SeriesPath::Avx2, SeriesPath::Avx512})
         if (seriesPathAvailable(p)) paths.push_back(p);
     return paths;
 }
 
 const char* pathName(SeriesPath p) {
-    return p == SeriesPath::Baseline ? "baseline" : p == SeriesPath::Avx2 ? "avx2" : "best";
+    return p == SeriesPath::Baseline ? "baseline" : p == SeriesPath::Avx2 ? "avx2" : p == SeriesPath::Avx512 ? "avx512" : "best";
 }
 
 std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }

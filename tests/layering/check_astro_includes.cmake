@@ -1,6 +1,8 @@
 # Fails when a source under astro/ includes anything but the C++ standard
 # library and astro's own headers: a quoted include must name "astro/...",
-# an angle include must be a standard header (no extension, no folder).
+# an angle include must be a standard header (no extension, no folder) or
+# the compiler's own x86 intrinsics (immintrin.h: built into the toolchain,
+# it links nothing).
 # Usage: cmake -DSOURCE_DIR=... -P check_astro_includes.cmake
 file(GLOB _sources "${SOURCE_DIR}/astro/*.h" "${SOURCE_DIR}/astro/*.cpp")
 if(NOT _sources)
@@ -15,7 +17,8 @@ foreach(_source ${_sources})
         list(APPEND _faults "${_source}: ${_line}")
       endif()
     elseif(_line MATCHES "<([^>]*)>")
-      if(CMAKE_MATCH_1 MATCHES "[./]")
+      set(_header "${CMAKE_MATCH_1}")
+      if(_header MATCHES "[./]" AND NOT _header STREQUAL "immintrin.h")
         list(APPEND _faults "${_source}: ${_line}")
       endif()
     else()

@@ -96,6 +96,8 @@ TEST_F(PlanetRunThreads, sameBytesWhateverTheThreadsAndThePath) {
         {"records taken by the system in pieces", {4, SeriesPath::Best}, 1000},
     };
     if (seriesPathAvailable(SeriesPath::Avx2)) cases.push_back({"AVX2 path, three threads", {3, SeriesPath::Avx2}, 0});
+    if (seriesPathAvailable(SeriesPath::Avx512))
+        cases.push_back({"AVX-512 path, three threads", {3, SeriesPath::Avx512}, 0});
 
     std::string firstFile, firstListing;
     for (const Case& c : cases) {
@@ -266,6 +268,8 @@ TEST_F(PlanetRunThreads, minorBodyRunHasTheSameBytesWhateverTheThreadsAndThePath
         {"nothing shows the listing", {3, SeriesPath::Best}, false},
     };
     if (seriesPathAvailable(SeriesPath::Avx2)) cases.push_back({"AVX2 path, three threads", {3, SeriesPath::Avx2}, true});
+    if (seriesPathAvailable(SeriesPath::Avx512))
+        cases.push_back({"AVX-512 path, three threads", {3, SeriesPath::Avx512}, true});
 
     std::string firstFile, firstListing;
     for (const Case& c : cases) {
