@@ -3,6 +3,9 @@
 # rows) in a real terminal: velorbis in a tmux pane of 80 x 25, the time from
 # the Enter on "Execute Calculation" to the completed box on the pane, RUNS
 # times in one session. Compare with BM_PlanetRunAllSchedulesEveryThirdDay of bench_runs.
+# Then, in the same pane, tmux's own round trip: tmux_echo answers a key with
+# a full frame showing the same text at once, timed the same way RUNS times;
+# that much of the run's figure is the terminal's, not the program's.
 # Usage: sh bench/run_in_tmux.sh build/velorbis [RUNS]
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../tests/terminal/tmux_harness.sh"
@@ -27,18 +30,21 @@ th_wait_for "1st,4th,7th,10th...."
 # reads the pane back over one tmux connection; without it, tmux commands
 # started from here, which cost a few milliseconds each and overstate the run.
 TIMER=$(dirname "$VELORBIS")/bench/tmux_timing
+ECHO=$(dirname "$VELORBIS")/bench/tmux_echo
+DONE="The calculations have been completed"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-time_run() {
+# time_key KEY: from KEY to $DONE on the pane, in milliseconds.
+time_key() {
     if [ -x "$TIMER" ]; then
-        "$TIMER" "$TH_SOCKET" th Enter "The calculations have been completed" "$TH_TIMEOUT" ||
-            th_fail "no completed box"
+        "$TIMER" "$TH_SOCKET" th "$1" "$DONE" "$TH_TIMEOUT" || th_fail "$DONE: not shown"
     else
         start=$(now_ms)
-        th_send Enter
-        until th_capture | grep -qF "The calculations have been completed"; do :; done
+        th_send "$1"
+        until th_capture | grep -qF "$DONE"; do :; done
         echo $(($(now_ms) - start))
     fi
 }
+time_run() { time_key Enter; }
 times=""
 run=1
 while [ $run -le "$RUNS" ]; do
@@ -55,11 +61,34 @@ th_send Tab Enter
 vk_quit
 [ "$(wc -c < "$VK_OUT/plan1987.str")" -eq 86622 ] || th_fail "the file is not the 1200-record one"
 
-echo "$times" | tr ' ' '\n' | grep . | sort -g | awk -v runs="$RUNS" '
-    { t[NR] = $1; sum += $1 }
-    END {
-        median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-        printf "planet run, 1200 rows, real terminal (tmux 80x25): %d runs\n", NR
-        printf "  median %.1f ms per run, %.1f us per row; min %.1f ms, max %.1f ms, mean %.1f ms\n",
-               median, median * 1000 / 1200, t[1], t[NR], sum / NR
-    }'
+floors=""
+if [ -x "$ECHO" ]; then
+    th_run "$ECHO '$DONE'"
+    th_wait_for "tmux round trip: press a key"
+    run=1
+    while [ $run -le "$RUNS" ]; do
+        floors="$floors $(time_key x)"
+        th_send x
+        th_wait_gone "$DONE"
+        run=$((run + 1))
+    done
+    th_send q
+    th_wait_exit 0
+fi
+
+# summary TITLE LABEL < times: the median and spread, on a line LABEL starts.
+summary() {
+    tr ' ' '\n' | grep . | sort -g | awk -v title="$1" -v label="$2" '
+        { t[NR] = $1; sum += $1 }
+        END {
+            median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+            printf "%s: %d runs\n", title, NR
+            printf "  %s %.2f ms; min %.2f ms, max %.2f ms, mean %.2f ms\n", label, median, t[1], t[NR], sum / NR
+        }'
+}
+echo "$times" | summary "planet run, 1200 rows, real terminal (tmux 80x25)" median
+if [ -n "$floors" ]; then
+    echo "$floors" | summary "tmux's own round trip (tmux_echo: a key answered at once with a full frame)" floor
+else
+    echo "(no tmux round trip: $ECHO was not built)"
+fi

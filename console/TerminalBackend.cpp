@@ -155,6 +155,10 @@ public:
             emergency.length = restore.size();
         }
         setTerminalRestorer(emergencyRestoreTerminal);
+        // ncurses writes a frame a line at a time here (it flushes at every
+        // cursor movement until endwin() has been called once). Left so on
+        // purpose: the terminal takes up each line while the next is made,
+        // and a full frame in one write reached a tmux pane 0.1-0.2 ms later.
         running_ = true;
         present();
         return true;
@@ -346,15 +350,18 @@ private:
 
     // How the cells of one DOS attribute are drawn, worked out once: the
     // colour pairs are still made in the order the attributes first show.
+    // The ncurses image of each of its 256 characters is made then too: a
+    // frame after a run hands over some 1500 cells, and a setcchar for each
+    // was a good part of the frame's time.
     struct DrawStyle {
         attr_t attributes = A_NORMAL;
         short pair = 0;
-        bool known = false;
+        std::vector<cchar_t> images;  // by character; empty until worked out
     };
 
     const DrawStyle& drawStyle(std::uint8_t attribute) {
         DrawStyle& drawn = drawStyles_[attribute];
-        if (drawn.known) {
+        if (!drawn.images.empty()) {
             return drawn;
         }
         const CellStyle style = styleForAttribute(attribute, colours_);
@@ -367,20 +374,18 @@ private:
         if (style.foreground >= 0) {
             drawn.pair = pairFor(style.foreground, style.background);
         }
-        drawn.known = true;
+        drawn.images.resize(256);
+        for (int character = 0; character < 256; ++character) {
+            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(character))), L'\0'};
+            if (text[0] == 0x00A0) {
+                text[0] = L' ';
+            }
+            setcchar(&drawn.images[static_cast<std::size_t>(character)], text, drawn.attributes, drawn.pair, nullptr);
+        }
         return drawn;
     }
 
-    cchar_t cellImage(ScreenCell cell) {
-        const DrawStyle& style = drawStyle(cell.attribute);
-        wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), L'\0'};
-        if (text[0] == 0x00A0) {
-            text[0] = L' ';
-        }
-        cchar_t wide{};
-        setcchar(&wide, text, style.attributes, style.pair, nullptr);
-        return wide;
-    }
+    const cchar_t& cellImage(ScreenCell cell) { return drawStyle(cell.attribute).images[cell.character]; }
 
     // Reads what the terminal has sent, waiting up to timeoutMs for the
     // first byte (-1: for ever), and decodes it into codes_.
