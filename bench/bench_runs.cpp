@@ -10,9 +10,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "console/Console.h"
 #include "console/DeviceError.h"
@@ -78,6 +80,29 @@ void BM_PlanetRunAllSchedulesEveryThirdDay(benchmark::State& state) {
 }
 // threads: 1, or 0 for as many as the program takes on this machine.
 BENCHMARK(BM_PlanetRunAllSchedulesEveryThirdDay)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same run on threads, each started after the program has been idle for
+// 50 ms, as a person's keypress (and bench/run_in_tmux.sh, which waits at
+// least that long between its runs) finds it: the processor then runs the
+// first milliseconds measurably slower than in back-to-back repetitions.
+// Only the runs are timed.
+void BM_PlanetRunAfterIdle(benchmark::State& state) {
+    BenchFolder folder;
+    prepare();
+    resetJobSettings(1987, 1, 1);
+    for (DaySchedule& schedule : planetJob.schedules) schedule = DaySchedule::EveryThirdDay;
+    const PlanetRunOptions options{0, SeriesPath::Best};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        state.ResumeTiming();
+        ScreenListing screen;
+        showRunOutcomeBox(runPlanets(planetJob, THEORY, screen, options), 5);
+    }
+    std::error_code error;
+    if (std::filesystem::file_size("plan1987.str", error) != 86622) state.SkipWithError("no 1200-record file written");
+}
+BENCHMARK(BM_PlanetRunAfterIdle)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The same run with a listing that nothing shows (as with -q): the
 // computation and the file alone.
