@@ -85,13 +85,15 @@ if [ "$2" = all ]; then
     idle=$(medians bench_runs 'PlanetRunAfterIdle' | awk '{ printf "%.2f", $2 / 1e6 }')
     tmux=$(sh "$HERE/run_in_tmux.sh" "$BUILD/velorbis" 10)
     terminal=$(echo "$tmux" | awk '$1 == "median" { print $2 }')
+    terminalIdle=$(echo "$tmux" | awk '$1 == "idle" { print $2 }')
     floor=$(echo "$tmux" | awk '$1 == "floor" { print $2 }')
-    # The goal is the raw ratio; tmux's own round trip, measured in the same
-    # session, says how much of the terminal's figure no program could save.
-    awk -v h="$headless" -v i="${idle:-0}" -v t="$terminal" -v f="${floor:-0}" 'BEGIN {
-        printf "  planet run headless %.2f ms, in tmux %.2f ms: ratio %.2f (goal <= 1.2)\n", h, t, t / h
-        if (f > 0) printf "  tmux round trip alone %.2f ms; the run in tmux less that: %.2f ms, ratio %.2f\n", f, t - f, (t - f) / h
-        # Each tmux run starts after at least 50 ms of idling, as the headless
-        # runs of BM_PlanetRunAfterIdle do.
-        if (i > 0) printf "  headless after 50 ms idle %.2f ms: in tmux against it %.2f, less the round trip %.2f\n", i, t / i, (t - f) / i }'
+    # The goal: runs back to back in tmux against the headless iterations,
+    # which follow one another too. tmux's own round trip, measured in the
+    # same session, says how much of the terminal's figure no program could
+    # save. Runs after 50 ms idle, as a person's come, against the headless
+    # runs after the same idle.
+    awk -v h="$headless" -v i="${idle:-0}" -v t="${terminal:-0}" -v ti="${terminalIdle:-0}" -v f="${floor:-0}" 'BEGIN {
+        if (t > 0) printf "  planet run headless %.2f ms, in tmux back to back %.2f ms: ratio %.2f (goal <= 1.2)\n", h, t, t / h
+        if (t > 0 && f > 0) printf "  tmux round trip alone %.2f ms; the run in tmux less that: %.2f ms, ratio %.2f\n", f, t - f, (t - f) / h
+        if (i > 0 && ti > 0) printf "  after 50 ms idle: headless %.2f ms, in tmux %.2f ms: ratio %.2f\n", i, ti, ti / i }'
 fi

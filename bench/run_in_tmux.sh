@@ -1,8 +1,14 @@
 #!/bin/sh
 # Times the planet run of all ten schedules on every third day of 1987 (1200
 # rows) in a real terminal: velorbis in a tmux pane of 80 x 25, the time from
-# the Enter on "Execute Calculation" to the completed box on the pane, RUNS
-# times in one session. Compare with BM_PlanetRunAllSchedulesEveryThirdDay of bench_runs.
+# the Enter on "Execute Calculation" to the completed box on the pane. Compare
+# with bench_runs:
+# - RUNS runs back to back, each started as soon as the pane has taken the
+#   keys that close the box before it, as the iterations of
+#   BM_PlanetRunAllSchedulesEveryThirdDay follow one another;
+# - RUNS runs each after at least 50 ms without a key, as a person's runs
+#   come (the processor is slower to get going then), against
+#   BM_PlanetRunAfterIdle.
 # Then, in the same pane, tmux's own round trip: tmux_echo answers a key with
 # a full frame showing the same text at once, timed the same way RUNS times;
 # that much of the run's figure is the terminal's, not the program's.
@@ -45,13 +51,23 @@ time_key() {
     fi
 }
 time_run() { time_key Enter; }
+close_box() {
+    th_send Enter          # the box; the focus moves to "Previous Menu"
+    th_wait_gone "$DONE"
+    th_send BTab           # back to "Execute Calculation"
+}
+
+warm=""
+if [ -x "$TIMER" ]; then
+    warm=$("$TIMER" -n "$RUNS" -r "Enter BTab" "$TH_SOCKET" th Enter "$DONE" "$TH_TIMEOUT") ||
+        th_fail "$DONE: not shown in the runs back to back"
+    close_box
+fi
 times=""
 run=1
 while [ $run -le "$RUNS" ]; do
     times="$times $(time_run)"
-    th_send Enter          # the box; the focus moves to "Previous Menu"
-    th_wait_gone "The calculations have been completed"
-    th_send BTab           # back to "Execute Calculation"
+    close_box
     run=$((run + 1))
 done
 th_send Enter
@@ -86,7 +102,12 @@ summary() {
             printf "  %s %.2f ms; min %.2f ms, max %.2f ms, mean %.2f ms\n", label, median, t[1], t[NR], sum / NR
         }'
 }
-echo "$times" | summary "planet run, 1200 rows, real terminal (tmux 80x25)" median
+if [ -n "$warm" ]; then
+    echo $warm | summary "planet run, 1200 rows, real terminal (tmux 80x25), back to back" median
+else
+    echo "(no runs back to back: $TIMER was not built)"
+fi
+echo "$times" | summary "planet run, 1200 rows, real terminal (tmux 80x25), each after 50 ms idle" idle
 if [ -n "$floors" ]; then
     echo "$floors" | summary "tmux's own round trip (tmux_echo: a key answered at once with a full frame)" floor
 else

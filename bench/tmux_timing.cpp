@@ -6,10 +6,18 @@
 // has reported output from it: a client asking over and over would keep the
 // tmux server busy, and both would take processor time from the program
 // being measured. Prints the milliseconds on stdout.
-//   tmux_timing SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
+//   tmux_timing [-n RUNS -r "KEY ..."] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
 // SOCKET_NAME is tmux's -L name, TARGET the pane (as for send-keys -t), KEY a
 // tmux key name. Exit status 1 when the text did not show within the timeout
 // (default 30 s), 2 on bad arguments or when tmux could not be started.
+//
+// With -n, the key is timed RUNS times, one time a line. After each, the keys
+// of -r go out one by one, each once the pane has taken the one before it (its
+// cells or their colours changed, and TEXT is gone), and the next run starts
+// as soon as the last has been taken: the runs follow one another as closely
+// as the terminal allows, as a benchmark's iterations do. Runs a person starts
+// come after seconds of idling instead, when the processor is slower to get
+// going; the caller can time those one at a time.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,36 +164,108 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n", argv[0]);
-        return 2;
-    }
-    const std::string target = argv[2];
-    const std::string key = argv[3];
-    const std::string text = argv[4];
-    const double timeout = argc > 5 ? std::atof(argv[5]) : 30.0;
-    ControlClient tmux;
-    if (!tmux.start(argv[1], argv[2])) {
-        std::fprintf(stderr, "tmux_timing: no control client on %s\n", argv[1]);
-        return 2;
-    }
+namespace {
+
+// The pane as drawn, colours included.
+bool capture(ControlClient& tmux, const std::string& target, std::string& pane) {
+    return tmux.command("capture-pane -p -e -t " + target, pane);
+}
+
+// Sends KEY and waits until the pane shows TEXT; the milliseconds, or a
+// negative number (-1 timed out, -2 tmux failed).
+double timeKey(ControlClient& tmux, const std::string& target, const std::string& key, const std::string& text,
+               double timeoutSeconds) {
     std::string reply;
     const auto start = std::chrono::steady_clock::now();
-    if (!tmux.command("send-keys -t " + target + " " + key, reply)) return 2;
+    if (!tmux.command("send-keys -t " + target + " " + key, reply)) return -2;
     for (;;) {
         // Output reported before the capture's reply is in the capture; only
         // output reported after it calls for another look.
         tmux.takeOutput();
-        if (!tmux.command("capture-pane -p -t " + target, reply)) return 2;
+        if (!tmux.command("capture-pane -p -t " + target, reply)) return -2;
         const auto now = std::chrono::steady_clock::now();
         const std::chrono::duration<double, std::milli> elapsed = now - start;
-        if (reply.find(text) != std::string::npos) {
-            std::printf("%.2f\n", elapsed.count());
-            return 0;
-        }
-        const double left = timeout * 1000.0 - elapsed.count();
-        if (left <= 0) return 1;
-        if (!tmux.takeOutput() && !tmux.waitForOutput(static_cast<int>(left))) return 1;
+        if (reply.find(text) != std::string::npos) return elapsed.count();
+        const double left = timeoutSeconds * 1000.0 - elapsed.count();
+        if (left <= 0) return -1;
+        if (!tmux.takeOutput() && !tmux.waitForOutput(static_cast<int>(left))) return -1;
     }
+}
+
+// Sends KEY and waits until the pane differs from how it was and no longer
+// shows TEXT; false on a timeout or when tmux failed.
+bool sendAndSettle(ControlClient& tmux, const std::string& target, const std::string& key, const std::string& text,
+                   double timeoutSeconds) {
+    std::string before;
+    std::string reply;
+    if (!capture(tmux, target, before)) return false;
+    if (!tmux.command("send-keys -t " + target + " " + key, reply)) return false;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000.0));
+    for (;;) {
+        tmux.takeOutput();
+        std::string now;
+        if (!capture(tmux, target, now)) return false;
+        if (now != before && now.find(text) == std::string::npos) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (!tmux.takeOutput() && !tmux.waitForOutput(static_cast<int>(left.count()))) return false;
+    }
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t begin = text.find_first_not_of(' ', at);
+        if (begin == std::string::npos) break;
+        const std::size_t end = text.find(' ', begin);
+        out.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        at = end == std::string::npos ? text.size() : end;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 1;
+    std::vector<std::string> reset;
+    int first = 1;
+    while (first + 1 < argc && argv[first][0] == '-') {
+        const std::string option = argv[first];
+        if (option == "-n") {
+            runs = std::atoi(argv[first + 1]);
+        } else if (option == "-r") {
+            reset = words(argv[first + 1]);
+        } else {
+            break;
+        }
+        first += 2;
+    }
+    if (argc - first < 4 || runs < 1) {
+        std::fprintf(stderr, "usage: %s [-n RUNS -r \"KEY ...\"] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string target = argv[first + 1];
+    const std::string key = argv[first + 2];
+    const std::string text = argv[first + 3];
+    const double timeout = argc - first > 4 ? std::atof(argv[first + 4]) : 30.0;
+    ControlClient tmux;
+    if (!tmux.start(argv[first], target.c_str())) {
+        std::fprintf(stderr, "tmux_timing: no control client on %s\n", argv[first]);
+        return 2;
+    }
+    for (int run = 0; run < runs; ++run) {
+        const double elapsed = timeKey(tmux, target, key, text, timeout);
+        if (elapsed < 0) return elapsed < -1.5 ? 2 : 1;
+        std::printf("%.2f\n", elapsed);
+        std::fflush(stdout);
+        if (run + 1 == runs) break;
+        for (const std::string& next : reset)
+            if (!sendAndSettle(tmux, target, next, text, timeout)) return 1;
+    }
+    return 0;
 }

@@ -7,16 +7,15 @@
 #include <ncursesw/term.h>
 
 #include <chrono>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <langinfo.h>
-#include <map>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #include "console/CodePage437.h"
@@ -24,6 +23,7 @@
 #include "console/KeyDecoder.h"
 #include "console/Screen.h"
 #include "console/TerminalColours.h"
+#include "console/TerminalFrame.h"
 #include "console/Termination.h"
 
 // term.h defines macros named after capabilities; keep them out of our way.
@@ -98,6 +98,104 @@ bool isUtf8Locale() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+std::string* tputsTarget = nullptr;
+
+int appendToTarget(int character) {
+    tputsTarget->push_back(static_cast<char>(character));
+    return character;
+}
+
+// A capability's bytes as the terminal is sent them: tputs takes out the
+// padding ("$<5>") that the entries of older terminals carry, or turns it
+// into the pad characters the line's speed asks for.
+std::string sent(const std::string& text) {
+    if (text.empty()) return text;
+    std::string bytes;
+    tputsTarget = &bytes;
+    tputs(text.c_str(), 1, appendToTarget);
+    tputsTarget = nullptr;
+    return bytes;
+}
+
+std::string sentCapability(const char* name) { return sent(capability(name)); }
+
+// A capability with its parameters filled in, as sent; empty when the
+// terminal lacks it.
+std::string withParameters(const std::string& format, int first, int second = 0) {
+    if (format.empty()) return std::string();
+    const char* filled = tiparm(format.c_str(), first, second);
+    return filled == nullptr ? std::string() : sent(filled);
+}
+
+// The strings frames are made of, for the terminal newterm has set up,
+// offering `colours` colours (as styleForAttribute takes them).
+TerminalControls terminalControls(int colours) {
+    TerminalControls controls;
+    const std::string move = capability("cup");
+    controls.moveTo.resize(static_cast<std::size_t>(SCREEN_ROWS * SCREEN_COLUMNS));
+    for (int row = 0; row < SCREEN_ROWS; ++row)
+        for (int column = 0; column < SCREEN_COLUMNS; ++column)
+            controls.moveTo[static_cast<std::size_t>(row * SCREEN_COLUMNS + column)] =
+                withParameters(move, row, column);
+    const std::string normal = sentCapability("sgr0");
+    controls.clearScreen = normal + sentCapability("clear");
+
+    const std::string bold = sentCapability("bold");
+    const std::string reverse = sentCapability("rev");
+    // ANSI colour numbers; the older setf and setb take red and blue swapped.
+    std::string foreground = capability("setaf");
+    std::string background = capability("setab");
+    bool swapRedBlue = false;
+    if (foreground.empty() || background.empty()) {
+        foreground = capability("setf");
+        background = capability("setb");
+        swapRedBlue = true;
+    }
+    auto colour = [swapRedBlue](int ansi) {
+        return swapRedBlue ? (ansi & ~5) | ((ansi & 1) << 2) | ((ansi & 4) >> 2) : ansi;
+    };
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const CellStyle style = styleForAttribute(static_cast<std::uint8_t>(attribute), colours);
+        std::string& rendition = controls.renditions[attribute];
+        rendition = normal;
+        if (style.bold) rendition += bold;
+        if (style.reverse) rendition += reverse;
+        if (style.foreground >= 0 && !foreground.empty() && !background.empty()) {
+            rendition += withParameters(foreground, colour(style.foreground));
+            rendition += withParameters(background, colour(style.background));
+        }
+    }
+    for (int character = 0; character < 256; ++character) {
+        char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(character));
+        // Never a control code, and the no-break space as a plain one.
+        if (glyph < 0x20 || glyph == 0x7F || glyph == 0x00A0) glyph = U' ';
+        appendUtf8(controls.glyphs[character], glyph);
+    }
+    controls.hideCursor = sentCapability("civis");
+    // The cursor a DOS program shows is an underline; terminals that can
+    // change the cursor's style (DECSCUSR, terminfo Ss) get one.
+    controls.showCursor = sentCapability("cnorm") + withParameters(capability("Ss"), 3);
+    controls.lastCellScrolls = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    controls.marginsOff = sentCapability("rmam");
+    controls.marginsOn = sentCapability("smam");
+    return controls;
+}
+
+// Writes all of `bytes` to the terminal; a terminal that has gone takes none.
+void writeToTerminal(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
 class TerminalBackend : public ConsoleBackend {
 public:
     bool start() {
@@ -147,18 +245,18 @@ public:
                 colours_ = 8;
             }
         }
-        underlineCursor_ = capability("Ss");
-        const std::string restore = "\x1b[0m" + capability("sgr0") + capability("cnorm") + capability("Se") +
-                                    capability("rmkx") + capability("rmcup");
+        controls_ = terminalControls(colours_);
+        resetCursorStyle_ = sentCapability("Se");
+        const std::string restore = "\x1b[0m" + sentCapability("sgr0") + sentCapability("cnorm") +
+                                    resetCursorStyle_ + sentCapability("rmkx") + sentCapability("rmcup");
         if (restore.size() < sizeof emergency.sequence) {
             std::memcpy(emergency.sequence, restore.data(), restore.size());
             emergency.length = restore.size();
         }
         setTerminalRestorer(emergencyRestoreTerminal);
-        // ncurses writes a frame a line at a time here (it flushes at every
-        // cursor movement until endwin() has been called once). Left so on
-        // purpose: the terminal takes up each line while the next is made,
-        // and a full frame in one write reached a tmux pane 0.1-0.2 ms later.
+        // ncurses enters the program's screen and clears it; the frames are
+        // ours from then on, and ncurses' own picture stays blank.
+        refresh();
         running_ = true;
         present();
         return true;
@@ -201,8 +299,8 @@ public:
             return;
         }
         running_ = false;
-        setCursorStyle(false);
-        curs_set(1);
+        writeToTerminal(sentCapability("sgr0") + sentCapability("cnorm") + resetCursorStyle_);
+        frame_.forget();
         endwin();
         std::fflush(stdout);
         setTerminalRestorer(nullptr);
@@ -226,48 +324,22 @@ private:
         }
     }
 
-    // The cursor a DOS program shows is an underline; terminals that can
-    // change the cursor style (DECSCUSR, terminfo Ss) get one.
-    void setCursorStyle(bool underline) {
-        if (underlineCursor_.empty()) {
-            return;
-        }
-        if (underline) {
-            putp(tiparm(underlineCursor_.c_str(), 3));
-        } else {
-            const std::string reset = capability("Se");
-            if (!reset.empty()) {
-                putp(reset.c_str());
-            }
-        }
-    }
-
     void resume() {
         running_ = true;
         setTerminalRestorer(emergencyRestoreTerminal);
         reset_prog_mode();
+        // ncurses enters the program's screen again and clears it.
+        clearok(curscr, TRUE);
+        refresh();
         forceRedraw_ = true;
-        drawnValid_ = false;
+        frame_.forget();
     }
 
-    short pairFor(int foreground, int background) {
-        const auto key = std::make_pair(foreground, background);
-        const auto found = pairs_.find(key);
-        if (found != pairs_.end()) {
-            return found->second;
-        }
-        const int next = static_cast<int>(pairs_.size()) + 1;
-        if (next >= COLOR_PAIRS || next > 32767) {
-            return 0;
-        }
-        init_pair(static_cast<short>(next), static_cast<short>(foreground), static_cast<short>(background));
-        pairs_.emplace(key, static_cast<short>(next));
-        return static_cast<short>(next);
-    }
-
+    // Drawn by ncurses, told first that the screen is not what it last drew.
     void drawNotice(int rows, int columns) {
+        clearok(curscr, TRUE);
         erase();
-        drawnValid_ = false;
+        frame_.forget();
         curs_set(0);
         const std::string first = "Please enlarge the terminal to 80 x 25";
         const std::string second = "(now " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
@@ -297,7 +369,9 @@ private:
         if (tooSmall_) {
             tooSmall_ = false;
             force = true;
+            // ncurses takes the notice away before the frame comes.
             erase();
+            refresh();
         }
         force = force || forceRedraw_;
         forceRedraw_ = false;
@@ -305,87 +379,16 @@ private:
             return;
         }
         shown_ = screenGeneration();
-        // Only the cells that differ from the ones drawn last go to ncurses:
-        // a listing row changes 80 of the 2000, and every cell handed over
-        // costs a style lookup and marks its line for comparison. After a
-        // resize, a resume or the size notice, everything is drawn afresh.
-        const bool all = force || !drawnValid_;
-        cchar_t run[SCREEN_COLUMNS];
-        for (int row = 1; row <= SCREEN_ROWS; ++row) {
-            // Each run of changed cells goes to ncurses in one call.
-            int runStart = 0;
-            int runLength = 0;
-            for (int column = 1; column <= SCREEN_COLUMNS + 1; ++column) {
-                bool changed = false;
-                if (column <= SCREEN_COLUMNS) {
-                    const ScreenCell cell = readCell(column, row);
-                    ScreenCell& drawn = drawn_[row - 1][column - 1];
-                    changed = all || cell.character != drawn.character || cell.attribute != drawn.attribute;
-                    if (changed) {
-                        if (runLength == 0) runStart = column;
-                        run[runLength++] = cellImage(cell);
-                        drawn = cell;
-                    }
-                }
-                if (!changed && runLength > 0) {
-                    mvadd_wchnstr(row - 1, runStart - 1, run, runLength);
-                    runLength = 0;
-                }
-            }
-        }
-        drawnValid_ = true;
+        if (force) frame_.forget();
+        ScreenCells cells;
+        for (int row = 1; row <= SCREEN_ROWS; ++row)
+            for (int column = 1; column <= SCREEN_COLUMNS; ++column)
+                cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = readCell(column, row);
         const ScreenPosition cursor = cursorScreenPosition();
-        if (cursorShape() == CursorShape::Hidden) {
-            curs_set(0);
-        } else {
-            curs_set(1);
-            if (!cursorStyled_) {
-                setCursorStyle(true);
-                cursorStyled_ = true;
-            }
-        }
-        move(cursor.row - 1, cursor.column - 1);
-        refresh();
+        frameBytes_.clear();
+        frame_.draw(cells, {cursor.row, cursor.column, cursorShape() != CursorShape::Hidden}, controls_, frameBytes_);
+        writeToTerminal(frameBytes_);
     }
-
-    // How the cells of one DOS attribute are drawn, worked out once: the
-    // colour pairs are still made in the order the attributes first show.
-    // The ncurses image of each of its 256 characters is made then too: a
-    // frame after a run hands over some 1500 cells, and a setcchar for each
-    // was a good part of the frame's time.
-    struct DrawStyle {
-        attr_t attributes = A_NORMAL;
-        short pair = 0;
-        std::vector<cchar_t> images;  // by character; empty until worked out
-    };
-
-    const DrawStyle& drawStyle(std::uint8_t attribute) {
-        DrawStyle& drawn = drawStyles_[attribute];
-        if (!drawn.images.empty()) {
-            return drawn;
-        }
-        const CellStyle style = styleForAttribute(attribute, colours_);
-        if (style.bold) {
-            drawn.attributes |= A_BOLD;
-        }
-        if (style.reverse) {
-            drawn.attributes |= A_REVERSE;
-        }
-        if (style.foreground >= 0) {
-            drawn.pair = pairFor(style.foreground, style.background);
-        }
-        drawn.images.resize(256);
-        for (int character = 0; character < 256; ++character) {
-            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(static_cast<std::uint8_t>(character))), L'\0'};
-            if (text[0] == 0x00A0) {
-                text[0] = L' ';
-            }
-            setcchar(&drawn.images[static_cast<std::size_t>(character)], text, drawn.attributes, drawn.pair, nullptr);
-        }
-        return drawn;
-    }
-
-    const cchar_t& cellImage(ScreenCell cell) { return drawStyle(cell.attribute).images[cell.character]; }
 
     // Reads what the terminal has sent, waiting up to timeoutMs for the
     // first byte (-1: for ever), and decodes it into codes_.
@@ -429,7 +432,6 @@ private:
         // ncurses has resized its own picture; the model is untouched, so
         // just draw it again on a clean screen.
         erase();
-        drawnValid_ = false;
         refresh();
         forceRedraw_ = true;
         tooSmall_ = false;
@@ -439,21 +441,17 @@ private:
     SCREEN* screen_ = nullptr;
     bool running_ = false;
     int colours_ = 0;
-    std::map<std::pair<int, int>, short> pairs_;
-    DrawStyle drawStyles_[256];
     std::uint64_t shown_ = 0;
-    // The model's cells as last handed to ncurses; meaningful while
-    // drawnValid_ (ncurses' picture has not been cleared since).
-    ScreenCell drawn_[SCREEN_ROWS][SCREEN_COLUMNS]{};
-    bool drawnValid_ = false;
+    TerminalControls controls_;
+    TerminalFrame frame_;
+    std::string frameBytes_;
+    std::string resetCursorStyle_;
     bool forceRedraw_ = true;
     bool tooSmall_ = false;
     int noticeRows_ = 0;
     int noticeColumns_ = 0;
     std::string pending_;
     std::deque<int> codes_;
-    std::string underlineCursor_;
-    bool cursorStyled_ = false;
     std::chrono::steady_clock::time_point lastInputCheck_{};
 };
 

@@ -38,6 +38,10 @@ bool ScreenListing::abortRequested() {
     return key == DOS_KEY_ESC;
 }
 
+// The terminal takes up the listing while the file is written; the box that
+// follows then changes only its own cells.
+void ScreenListing::listed() { flushScreen(); }
+
 // A scripted run has no upper panel, and its Esc line would be wrong there.
 void PlainTextListing::begin(const char*) {}
 

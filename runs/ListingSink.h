@@ -20,6 +20,9 @@ public:
     virtual void notice(std::string_view text) = 0;
     // Polled once between rows: true when the user asks to abort.
     virtual bool abortRequested() = 0;
+    // The last row is listed: what shows the listing shows it whole now,
+    // while the run writes its file.
+    virtual void listed() {}
     // Once the last row is listed, before the file takes its name: false when
     // the listing could not be delivered whole, which stops the run as Esc
     // does. A listing that is not kept anywhere is always delivered.
@@ -37,6 +40,7 @@ public:
     void write(std::string_view text) override;
     void notice(std::string_view text) override { write(text); }
     bool abortRequested() override;
+    void listed() override;
 };
 
 // UTF-8 text (the degree sign as °) to a stream, one listing line a line;

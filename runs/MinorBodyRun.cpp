@@ -267,6 +267,7 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
     output.keepReplaced = work.releasesLater();
     sink.begin(RUN_PANEL_LINE);
     TableEnd end = work.computeMinorBodyTable(sink);
+    if (!end.aborted && !end.theory) sink.listed();
     // The records go in one write once the last row is listed; a failed
     // write leaves the listing whole and the run reports it after the rows.
     if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;

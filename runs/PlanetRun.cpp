@@ -431,6 +431,7 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
             return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
         sink.begin(RUN_PANEL_LINE);
         end = work.computePlanetTable(sink);
+        if (!end.aborted && !end.theory) sink.listed();
         // The records go in one write once the last row is listed.
         if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
     }
