@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -170,6 +171,7 @@ TaskGraph::~TaskGraph() {
     std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
     cancelled_ = true;
+    changes_.fetch_add(1, std::memory_order_release);
     changed_.notify_all();
     changed_.wait(lock, [this] { return helping_ == 0; });
 }
@@ -218,13 +220,40 @@ void TaskGraph::finish(int task) {
     ++finishedCount_;
     for (int next : tasks_[task].dependents)
         if (--tasks_[next].waitingFor == 0) ready_.push_back(next);
-    changed_.notify_all();
+    changes_.fetch_add(1, std::memory_order_release);
+    if (sleepers_ > 0) changed_.notify_all();
+}
+
+void TaskGraph::waitForChange(std::unique_lock<std::mutex>& lock) {
+    // A piece of a run takes tens of microseconds. Sleeping at once meant a
+    // system call to wake the sleeper at nearly every finished piece, and a
+    // processor that had gone idle meanwhile was slow to come back: after a
+    // few milliseconds without a run the whole run took 40 % longer. The
+    // watch is short, and only while the graph still has pieces to finish.
+    constexpr auto WATCH = std::chrono::microseconds(50);
+    const std::uint64_t seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + WATCH;
+    for (int look = 1;; ++look) {
+        if (changes_.load(std::memory_order_acquire) != seen) {
+            lock.lock();
+            return;
+        }
+        if (look % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    lock.lock();
+    ++sleepers_;
+    changed_.wait(lock, [this, seen] { return changes_.load(std::memory_order_relaxed) != seen; });
+    --sleepers_;
 }
 
 void TaskGraph::waitFor(int task) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!tasks_[task].done) {
-        if (!runOne(lock)) changed_.wait(lock);
+        if (!runOne(lock)) waitForChange(lock);
     }
 }
 
@@ -237,7 +266,7 @@ void TaskGraph::waitForOnly(int task) {
     while (!tasks_[task].done) {
         const auto queued = std::find(ready_.begin(), ready_.end(), task);
         if (queued == ready_.end()) {
-            changed_.wait(lock);
+            waitForChange(lock);
             continue;
         }
         ready_.erase(queued);
@@ -255,7 +284,7 @@ void TaskGraph::helpUntilDone() {
     while (true) {
         if (runOne(lock)) continue;
         if (stopping_ || finished()) break;
-        changed_.wait(lock);
+        waitForChange(lock);
     }
     --helping_;
     // Under the lock: once it is released, the destructor may go on and

@@ -9,8 +9,10 @@
 // the 60-row run computes on them.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -69,12 +71,21 @@ private:
     // has none left to give (all done, or cancelled with none running).
     void helpUntilDone();
     bool finished() const { return finishedCount_ == tasks_.size(); }
+    // Waits until a piece finishes or the graph stops, the lock held on
+    // entry and on return; may return early.
+    void waitForChange(std::unique_lock<std::mutex>& lock);
 
     std::vector<Task> tasks_;
     std::deque<int> ready_;
     std::size_t finishedCount_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
+    // Counts the pieces finished and the stop: a waiter watches it a moment
+    // before it sleeps.
+    std::atomic<std::uint64_t> changes_{0};
+    // Threads asleep on changed_ for a change; a finished piece wakes them
+    // only when there are some.
+    int sleepers_ = 0;
     int threads_ = 1;
     // Pool threads that have taken this graph and not yet left it.
     int helping_ = 0;
