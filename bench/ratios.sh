@@ -83,7 +83,7 @@ if [ "$2" = all ]; then
     echo "== real terminal against headless"
     headless=$(medians bench_runs 'PlanetRunAll.*threads:0' | awk '{ printf "%.2f", $2 / 1e6 }')
     idle=$(medians bench_runs 'PlanetRunAfterIdle' | awk '{ printf "%.2f", $2 / 1e6 }')
-    tmux=$(sh "$HERE/run_in_tmux.sh" "$BUILD/velorbis" 10)
+    tmux=$(sh "$HERE/run_in_tmux.sh" "$BUILD/velorbis" 30)
     terminal=$(echo "$tmux" | awk '$1 == "median" { print $2 }')
     terminalIdle=$(echo "$tmux" | awk '$1 == "idle" { print $2 }')
     floor=$(echo "$tmux" | awk '$1 == "floor" { print $2 }')

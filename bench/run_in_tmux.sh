@@ -3,9 +3,9 @@
 # rows) in a real terminal: velorbis in a tmux pane of 80 x 25, the time from
 # the Enter on "Execute Calculation" to the completed box on the pane. Compare
 # with bench_runs:
-# - RUNS runs back to back, each started as soon as the pane has taken the
-#   keys that close the box before it, as the iterations of
-#   BM_PlanetRunAllSchedulesEveryThirdDay follow one another;
+# - RUNS runs back to back, as the iterations of
+#   BM_PlanetRunAllSchedulesEveryThirdDay follow one another: each from the
+#   keys that close the box before it and start the run, sent together;
 # - RUNS runs each after at least 50 ms without a key, as a person's runs
 #   come (the processor is slower to get going then), against
 #   BM_PlanetRunAfterIdle.
@@ -59,7 +59,16 @@ close_box() {
 
 warm=""
 if [ -x "$TIMER" ]; then
-    warm=$("$TIMER" -n "$RUNS" -r "Enter BTab" "$TH_SOCKET" th Enter "$DONE" "$TH_TIMEOUT") ||
+    # One run to show the box; then each timed run is the Enter that closes
+    # the box before, the BTab back to "Execute Calculation" and the Enter on
+    # it, sent at once: the program goes from one run to the next without
+    # idling, as the benchmark's iterations do (each of them closes its box
+    # too). Waiting for the pane to show each key first left the program
+    # idle for 1.5-3 ms, enough for the processor to slow down much as it
+    # does after 50 ms.
+    th_send Enter
+    th_wait_for "$DONE"
+    warm=$("$TIMER" -n "$RUNS" -g "$TH_SOCKET" th "Enter BTab Enter" "$DONE" "$TH_TIMEOUT") ||
         th_fail "$DONE: not shown in the runs back to back"
     close_box
 fi

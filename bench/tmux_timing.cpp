@@ -6,7 +6,7 @@
 // has reported output from it: a client asking over and over would keep the
 // tmux server busy, and both would take processor time from the program
 // being measured. Prints the milliseconds on stdout.
-//   tmux_timing [-n RUNS -r "KEY ..."] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
+//   tmux_timing [-n RUNS] [-r "KEY ..."] [-g] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
 // SOCKET_NAME is tmux's -L name, TARGET the pane (as for send-keys -t), KEY a
 // tmux key name. Exit status 1 when the text did not show within the timeout
 // (default 30 s), 2 on bad arguments or when tmux could not be started.
@@ -18,6 +18,10 @@
 // as the terminal allows, as a benchmark's iterations do. Runs a person starts
 // come after seconds of idling instead, when the processor is slower to get
 // going; the caller can time those one at a time.
+//
+// With -g, TEXT is on the pane when KEY goes out (KEY may be several keys,
+// the first of which takes it away): the time runs until the pane has been
+// seen without TEXT and then with it again.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -174,10 +178,11 @@ bool capture(ControlClient& tmux, const std::string& target, std::string& pane) 
 // Sends KEY and waits until the pane shows TEXT; the milliseconds, or a
 // negative number (-1 timed out, -2 tmux failed).
 double timeKey(ControlClient& tmux, const std::string& target, const std::string& key, const std::string& text,
-               double timeoutSeconds) {
+               double timeoutSeconds, bool goneFirst) {
     std::string reply;
     const auto start = std::chrono::steady_clock::now();
     if (!tmux.command("send-keys -t " + target + " " + key, reply)) return -2;
+    bool gone = !goneFirst;
     for (;;) {
         // Output reported before the capture's reply is in the capture; only
         // output reported after it calls for another look.
@@ -185,7 +190,9 @@ double timeKey(ControlClient& tmux, const std::string& target, const std::string
         if (!tmux.command("capture-pane -p -t " + target, reply)) return -2;
         const auto now = std::chrono::steady_clock::now();
         const std::chrono::duration<double, std::milli> elapsed = now - start;
-        if (reply.find(text) != std::string::npos) return elapsed.count();
+        const bool shown = reply.find(text) != std::string::npos;
+        if (shown && gone) return elapsed.count();
+        if (!shown) gone = true;
         const double left = timeoutSeconds * 1000.0 - elapsed.count();
         if (left <= 0) return -1;
         if (!tmux.takeOutput() && !tmux.waitForOutput(static_cast<int>(left))) return -1;
@@ -232,9 +239,15 @@ std::vector<std::string> words(const std::string& text) {
 int main(int argc, char** argv) {
     int runs = 1;
     std::vector<std::string> reset;
+    bool goneFirst = false;
     int first = 1;
     while (first + 1 < argc && argv[first][0] == '-') {
         const std::string option = argv[first];
+        if (option == "-g") {
+            goneFirst = true;
+            first += 1;
+            continue;
+        }
         if (option == "-n") {
             runs = std::atoi(argv[first + 1]);
         } else if (option == "-r") {
@@ -245,7 +258,7 @@ int main(int argc, char** argv) {
         first += 2;
     }
     if (argc - first < 4 || runs < 1) {
-        std::fprintf(stderr, "usage: %s [-n RUNS -r \"KEY ...\"] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n",
+        std::fprintf(stderr, "usage: %s [-n RUNS] [-r \"KEY ...\"] [-g] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n",
                      argv[0]);
         return 2;
     }
@@ -259,7 +272,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int run = 0; run < runs; ++run) {
-        const double elapsed = timeKey(tmux, target, key, text, timeout);
+        const double elapsed = timeKey(tmux, target, key, text, timeout, goneFirst);
         if (elapsed < 0) return elapsed < -1.5 ? 2 : 1;
         std::printf("%.2f\n", elapsed);
         std::fflush(stdout);
