@@ -20,8 +20,10 @@
 // going; the caller can time those one at a time.
 //
 // With -g, TEXT is on the pane when KEY goes out (KEY may be several keys,
-// the first of which takes it away): the time runs until the pane has been
-// seen without TEXT and then with it again.
+// the first of which takes it away): the time runs until the pane shows TEXT
+// again after it has written something, its first output being the one that
+// took TEXT away. (Waiting for a capture without TEXT could miss it: the
+// text may be back before the capture is taken.)
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -180,13 +182,14 @@ bool capture(ControlClient& tmux, const std::string& target, std::string& pane) 
 double timeKey(ControlClient& tmux, const std::string& target, const std::string& key, const std::string& text,
                double timeoutSeconds, bool goneFirst) {
     std::string reply;
+    tmux.takeOutput();
     const auto start = std::chrono::steady_clock::now();
     if (!tmux.command("send-keys -t " + target + " " + key, reply)) return -2;
     bool gone = !goneFirst;
     for (;;) {
         // Output reported before the capture's reply is in the capture; only
         // output reported after it calls for another look.
-        tmux.takeOutput();
+        if (tmux.takeOutput()) gone = true;
         if (!tmux.command("capture-pane -p -t " + target, reply)) return -2;
         const auto now = std::chrono::steady_clock::now();
         const std::chrono::duration<double, std::milli> elapsed = now - start;
@@ -196,6 +199,7 @@ double timeKey(ControlClient& tmux, const std::string& target, const std::string
         const double left = timeoutSeconds * 1000.0 - elapsed.count();
         if (left <= 0) return -1;
         if (!tmux.takeOutput() && !tmux.waitForOutput(static_cast<int>(left))) return -1;
+        gone = true;
     }
 }
 
