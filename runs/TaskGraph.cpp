@@ -227,10 +227,11 @@ void TaskGraph::finish(int task) {
 void TaskGraph::waitForChange(std::unique_lock<std::mutex>& lock) {
     // A piece of a run takes tens of microseconds. Sleeping at once meant a
     // system call to wake the sleeper at nearly every finished piece, and a
-    // processor that had gone idle meanwhile was slow to come back: after a
-    // few milliseconds without a run the whole run took 40 % longer. The
-    // watch is short, and only while the graph still has pieces to finish.
-    constexpr auto WATCH = std::chrono::microseconds(50);
+    // processor gone idle meanwhile is slow to come back: the 60-row
+    // minor-body run on threads took 0.28-0.33 ms, with this watch 0.22-0.24.
+    // The watch is short, and only while the graph has pieces to finish; the
+    // pool's threads between runs sleep at once.
+    constexpr auto WATCH = std::chrono::microseconds(20);
     const std::uint64_t seen = changes_.load(std::memory_order_acquire);
     lock.unlock();
     const auto until = std::chrono::steady_clock::now() + WATCH;
