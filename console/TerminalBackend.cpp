@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <langinfo.h>
+#include <poll.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -70,6 +72,22 @@ void emergencyRestoreTerminal() {
 }
 
 std::string startFailure;
+
+// Set when the program continues after a stop (Ctrl-Z, then fg): ncurses has
+// repainted its own picture, which is blank, and the screen must be drawn
+// again whole. The signal also ends the wait for a key (fetchInput), so the
+// screen comes back at once.
+volatile sig_atomic_t continued = 0;
+
+void noteContinued(int) { continued = 1; }
+
+void watchForContinue() {
+    struct sigaction action {};
+    action.sa_handler = noteContinued;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGCONT, &action, nullptr);
+}
 
 // Why TERM names no terminal this program can draw on, empty when it does.
 // Asked before ncurses takes the screen, so a refusal leaves it untouched.
@@ -217,6 +235,7 @@ public:
 
         // Our handlers first: ncurses only installs its own where none is.
         installTerminationHandlers();
+        watchForContinue();
         screen_ = newterm(nullptr, stdout, stdin);
         if (screen_ == nullptr) {
             startFailure = "the terminal could not be set up";
@@ -373,6 +392,10 @@ private:
             erase();
             refresh();
         }
+        if (continued) {
+            continued = 0;
+            force = true;
+        }
         force = force || forceRedraw_;
         forceRedraw_ = false;
         if (!force && shown_ == screenGeneration()) {
@@ -391,9 +414,15 @@ private:
     }
 
     // Reads what the terminal has sent, waiting up to timeoutMs for the
-    // first byte (-1: for ever), and decodes it into codes_.
+    // first byte (-1: for ever), and decodes it into codes_. A signal ends
+    // the wait too (ncurses would wait on through it): after a stop the
+    // screen is drawn again at once, and a resize is taken up.
     void fetchInput(int timeoutMs) {
-        wtimeout(stdscr, timeoutMs);
+        if (timeoutMs != 0) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            poll(&input, 1, timeoutMs);
+        }
+        wtimeout(stdscr, 0);
         int ch = wgetch(stdscr);
         while (ch != ERR) {
             if (ch == KEY_RESIZE) {

@@ -1,6 +1,7 @@
 #include "runs/TaskGraph.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,7 +83,18 @@ private:
     void addThread() {
         workers_.push_back(std::make_unique<Worker>());
         Worker* worker = workers_.back().get();
-        threads_.emplace_back([this, worker] { serve(*worker); });
+        threads_.emplace_back([this, worker] {
+            // The terminal's signals (a resize, a stop and its continuation)
+            // are for the thread that reads the keys: taken by a pool thread,
+            // they would not end its wait for a key.
+            sigset_t terminalSignals;
+            sigemptyset(&terminalSignals);
+            sigaddset(&terminalSignals, SIGWINCH);
+            sigaddset(&terminalSignals, SIGTSTP);
+            sigaddset(&terminalSignals, SIGCONT);
+            pthread_sigmask(SIG_BLOCK, &terminalSignals, nullptr);
+            serve(*worker);
+        });
     }
 
     // Wakes up to `count` sleeping threads, the last to sleep first; with

@@ -2,7 +2,7 @@
 # screen through the main menu and the planet form to the completed box, out
 # through "Quit program", and then the file it wrote. The listing with its
 # box, and the form after the box, drawn cell by cell as they changed, must
-# be what a full redraw of the screen model shows.
+# be what a full redraw of the screen model shows, also after a stop and fg.
 # Usage: sh planet_run_terminal_test.sh /path/to/velorbis /path/to/source
 . "$(dirname "$0")/../terminal/tmux_harness.sh"
 . "$(dirname "$0")/../terminal/velorbis_keys.sh"
@@ -21,6 +21,17 @@ th_expect_row 3 "Calculation in progress - Please Wait.  Press Esc to abort."
 th_expect_row 5 "The calculations have been completed and the file"
 th_expect_row 6 "saved to disc.  Press any key to continue"
 # The last rows of the listing are the Moon's of December.
+th_expect_row 23 "  28 Dec 1995              "
+th_expect_redraw_same "The calculations have been completed and the file"
+# Stopped with Ctrl-Z and continued with fg, after a run on threads: the
+# screen comes back at once, as it was, before any key.
+# (The shell's "Stopped" may be written before the program has left its own
+# screen, and so be lost with it: the wait is for the box to go.)
+th_send C-z
+th_wait_gone "The calculations have been completed and the file"
+th_send_text "fg"
+th_send Enter
+th_wait_for "The calculations have been completed and the file"
 th_expect_row 23 "  28 Dec 1995              "
 th_expect_redraw_same "The calculations have been completed and the file"
 th_send Enter
