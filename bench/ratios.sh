@@ -87,13 +87,18 @@ if [ "$2" = all ]; then
     terminal=$(echo "$tmux" | awk '$1 == "median" { print $2 }')
     terminalIdle=$(echo "$tmux" | awk '$1 == "idle" { print $2 }')
     floor=$(echo "$tmux" | awk '$1 == "floor" { print $2 }')
+    terminalOutput=$(echo "$tmux" | awk '$1 == "median-output" { print $2 }')
+    floorOutput=$(echo "$tmux" | awk '$1 == "floor-output" { print $2 }')
     # The goal: runs back to back in tmux against the headless iterations,
     # which follow one another too. tmux's own round trip, measured in the
     # same session, says how much of the terminal's figure no program could
     # save. Runs after 50 ms idle, as a person's come, against the headless
-    # runs after the same idle.
-    awk -v h="$headless" -v i="${idle:-0}" -v t="${terminal:-0}" -v ti="${terminalIdle:-0}" -v f="${floor:-0}" 'BEGIN {
+    # runs after the same idle. The same back to back, timed to the last
+    # output tmux took in before the capture showing the box.
+    awk -v h="$headless" -v i="${idle:-0}" -v t="${terminal:-0}" -v ti="${terminalIdle:-0}" -v f="${floor:-0}" \
+        -v to="${terminalOutput:-0}" -v fo="${floorOutput:-0}" 'BEGIN {
         if (t > 0) printf "  planet run headless %.2f ms, in tmux back to back %.2f ms: ratio %.2f (goal <= 1.2)\n", h, t, t / h
         if (t > 0 && f > 0) printf "  tmux round trip alone %.2f ms; the run in tmux less that: %.2f ms, ratio %.2f\n", f, t - f, (t - f) / h
+        if (to > 0) printf "  to the frame in tmux (its last output before that capture) %.2f ms: ratio %.2f; tmux_echo so timed %.2f ms\n", to, to / h, fo
         if (i > 0 && ti > 0) printf "  after 50 ms idle: headless %.2f ms, in tmux %.2f ms: ratio %.2f\n", i, ti, ti / i }'
 fi

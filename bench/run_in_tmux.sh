@@ -12,6 +12,9 @@
 # Then, in the same pane, tmux's own round trip: tmux_echo answers a key with
 # a full frame showing the same text at once, timed the same way RUNS times;
 # that much of the run's figure is the terminal's, not the program's.
+# Each figure comes twice: to the capture of the pane that shows the box, and
+# to the last output tmux took in from the pane before that capture (the
+# frame in the terminal, without the capture's own round trip).
 # Usage: sh bench/run_in_tmux.sh build/velorbis [RUNS]
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../tests/terminal/tmux_harness.sh"
@@ -39,15 +42,17 @@ TIMER=$(dirname "$VELORBIS")/bench/tmux_timing
 ECHO=$(dirname "$VELORBIS")/bench/tmux_echo
 DONE="The calculations have been completed"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# time_key KEY: from KEY to $DONE on the pane, in milliseconds.
+# time_key KEY: from KEY to $DONE on the pane and to the output before it,
+# in milliseconds ("CAPTURE OUTPUT").
 time_key() {
     if [ -x "$TIMER" ]; then
-        "$TIMER" "$TH_SOCKET" th "$1" "$DONE" "$TH_TIMEOUT" || th_fail "$DONE: not shown"
+        "$TIMER" -o "$TH_SOCKET" th "$1" "$DONE" "$TH_TIMEOUT" || th_fail "$DONE: not shown"
     else
         start=$(now_ms)
         th_send "$1"
         until th_capture | grep -qF "$DONE"; do :; done
-        echo $(($(now_ms) - start))
+        elapsed=$(($(now_ms) - start))
+        echo "$elapsed $elapsed"
     fi
 }
 time_run() { time_key Enter; }
@@ -68,14 +73,15 @@ if [ -x "$TIMER" ]; then
     # does after 50 ms.
     th_send Enter
     th_wait_for "$DONE"
-    warm=$("$TIMER" -n "$RUNS" -g "$TH_SOCKET" th "Enter BTab Enter" "$DONE" "$TH_TIMEOUT") ||
+    warm=$("$TIMER" -n "$RUNS" -g -o "$TH_SOCKET" th "Enter BTab Enter" "$DONE" "$TH_TIMEOUT") ||
         th_fail "$DONE: not shown in the runs back to back"
     close_box
 fi
 times=""
 run=1
 while [ $run -le "$RUNS" ]; do
-    times="$times $(time_run)"
+    times="$times
+$(time_run)"
     close_box
     run=$((run + 1))
 done
@@ -92,7 +98,8 @@ if [ -x "$ECHO" ]; then
     th_wait_for "tmux round trip: press a key"
     run=1
     while [ $run -le "$RUNS" ]; do
-        floors="$floors $(time_key x)"
+        floors="$floors
+$(time_key x)"
         th_send x
         th_wait_gone "$DONE"
         run=$((run + 1))
@@ -101,18 +108,25 @@ if [ -x "$ECHO" ]; then
     th_wait_exit 0
 fi
 
-# summary TITLE LABEL < times: the median and spread, on a line LABEL starts.
-summary() {
-    tr ' ' '\n' | grep . | sort -g | awk -v title="$1" -v label="$2" '
+# spread LABEL < times: the median and spread on a line LABEL starts.
+spread() {
+    grep . | sort -g | awk -v label="$1" '
         { t[NR] = $1; sum += $1 }
         END {
             median = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-            printf "%s: %d runs\n", title, NR
             printf "  %s %.2f ms; min %.2f ms, max %.2f ms, mean %.2f ms\n", label, median, t[1], t[NR], sum / NR
         }'
 }
+# summary TITLE LABEL < "CAPTURE OUTPUT" lines: both columns' spreads, the
+# second on a line LABEL-output starts.
+summary() {
+    lines=$(grep .)
+    echo "$1: $(echo "$lines" | wc -l) runs"
+    echo "$lines" | awk '{ print $1 }' | spread "$2"
+    echo "$lines" | awk '{ print $2 }' | spread "$2-output"
+}
 if [ -n "$warm" ]; then
-    echo $warm | summary "planet run, 1200 rows, real terminal (tmux 80x25), back to back" median
+    echo "$warm" | summary "planet run, 1200 rows, real terminal (tmux 80x25), back to back" median
 else
     echo "(no runs back to back: $TIMER was not built)"
 fi

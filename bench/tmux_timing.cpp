@@ -6,7 +6,7 @@
 // has reported output from it: a client asking over and over would keep the
 // tmux server busy, and both would take processor time from the program
 // being measured. Prints the milliseconds on stdout.
-//   tmux_timing [-n RUNS] [-r "KEY ..."] [-g] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
+//   tmux_timing [-n RUNS] [-r "KEY ..."] [-g] [-o] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]
 // SOCKET_NAME is tmux's -L name, TARGET the pane (as for send-keys -t), KEY a
 // tmux key name. Exit status 1 when the text did not show within the timeout
 // (default 30 s), 2 on bad arguments or when tmux could not be started.
@@ -24,6 +24,12 @@
 // again after it has written something, its first output being the one that
 // took TEXT away. (Waiting for a capture without TEXT could miss it: the
 // text may be back before the capture is taken.)
+//
+// With -o, each line has a second time: to the last output tmux reported
+// before it answered the capture that showed TEXT, i.e. the moment the
+// terminal had the bytes of the frame, without the capture's own round trip
+// (which the first time includes). Both are conservative: a notification is
+// timed when this program reads it, after tmux has relayed it.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -86,6 +92,10 @@ public:
     // tmux went away.
     bool command(const std::string& text, std::string& reply) { return send(text) && nextReply(reply); }
 
+    // When the output last reported before the latest reply's %begin was
+    // read: the pane had written it before tmux carried out that command.
+    std::chrono::steady_clock::time_point outputBeforeReply() const { return outputBeforeReply_; }
+
     // Whether the pane has written anything since the last call.
     bool takeOutput() {
         const bool seen = sawOutput_;
@@ -128,6 +138,7 @@ private:
             if (!readLine(l)) return false;
             if (!inside) {
                 inside = l.rfind("%begin", 0) == 0;
+                if (inside) outputBeforeReply_ = lastOutput_;
                 noteOutput(l);
                 continue;
             }
@@ -142,7 +153,10 @@ private:
     }
 
     void noteOutput(const std::string& line) {
-        if (line.rfind("%output", 0) == 0 || line.rfind("%extended-output", 0) == 0) sawOutput_ = true;
+        if (line.rfind("%output", 0) == 0 || line.rfind("%extended-output", 0) == 0) {
+            sawOutput_ = true;
+            lastOutput_ = readAt_;
+        }
     }
 
     bool readLine(std::string& line) {
@@ -156,6 +170,8 @@ private:
             char chunk[65536];
             const ssize_t n = read(out_, chunk, sizeof chunk);
             if (n <= 0) return false;
+            // Lines are timed by the read that completed them.
+            readAt_ = std::chrono::steady_clock::now();
             buffer_.append(chunk, static_cast<std::size_t>(n));
         }
     }
@@ -166,6 +182,9 @@ private:
     std::string buffer_;
     bool lastWasError_ = false;
     bool sawOutput_ = false;
+    std::chrono::steady_clock::time_point readAt_{};
+    std::chrono::steady_clock::time_point lastOutput_{};
+    std::chrono::steady_clock::time_point outputBeforeReply_{};
 };
 
 }  // namespace
@@ -178,9 +197,10 @@ bool capture(ControlClient& tmux, const std::string& target, std::string& pane) 
 }
 
 // Sends KEY and waits until the pane shows TEXT; the milliseconds, or a
-// negative number (-1 timed out, -2 tmux failed).
+// negative number (-1 timed out, -2 tmux failed). toOutput gets the
+// milliseconds to the last output before the capture that showed TEXT.
 double timeKey(ControlClient& tmux, const std::string& target, const std::string& key, const std::string& text,
-               double timeoutSeconds, bool goneFirst) {
+               double timeoutSeconds, bool goneFirst, double& toOutput) {
     std::string reply;
     tmux.takeOutput();
     const auto start = std::chrono::steady_clock::now();
@@ -194,7 +214,11 @@ double timeKey(ControlClient& tmux, const std::string& target, const std::string
         const auto now = std::chrono::steady_clock::now();
         const std::chrono::duration<double, std::milli> elapsed = now - start;
         const bool shown = reply.find(text) != std::string::npos;
-        if (shown && gone) return elapsed.count();
+        if (shown && gone) {
+            const std::chrono::duration<double, std::milli> output = tmux.outputBeforeReply() - start;
+            toOutput = output.count() > 0 ? output.count() : elapsed.count();
+            return elapsed.count();
+        }
         if (!shown) gone = true;
         const double left = timeoutSeconds * 1000.0 - elapsed.count();
         if (left <= 0) return -1;
@@ -244,11 +268,12 @@ int main(int argc, char** argv) {
     int runs = 1;
     std::vector<std::string> reset;
     bool goneFirst = false;
+    bool withOutput = false;
     int first = 1;
     while (first + 1 < argc && argv[first][0] == '-') {
         const std::string option = argv[first];
-        if (option == "-g") {
-            goneFirst = true;
+        if (option == "-g" || option == "-o") {
+            (option == "-g" ? goneFirst : withOutput) = true;
             first += 1;
             continue;
         }
@@ -262,7 +287,7 @@ int main(int argc, char** argv) {
         first += 2;
     }
     if (argc - first < 4 || runs < 1) {
-        std::fprintf(stderr, "usage: %s [-n RUNS] [-r \"KEY ...\"] [-g] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n",
+        std::fprintf(stderr, "usage: %s [-n RUNS] [-r \"KEY ...\"] [-g] [-o] SOCKET_NAME TARGET KEY TEXT [TIMEOUT_SECONDS]\n",
                      argv[0]);
         return 2;
     }
@@ -276,9 +301,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int run = 0; run < runs; ++run) {
-        const double elapsed = timeKey(tmux, target, key, text, timeout, goneFirst);
+        double toOutput = 0;
+        const double elapsed = timeKey(tmux, target, key, text, timeout, goneFirst, toOutput);
         if (elapsed < 0) return elapsed < -1.5 ? 2 : 1;
-        std::printf("%.2f\n", elapsed);
+        if (withOutput)
+            std::printf("%.2f %.2f\n", elapsed, toOutput);
+        else
+            std::printf("%.2f\n", elapsed);
         std::fflush(stdout);
         if (run + 1 == runs) break;
         for (const std::string& next : reset)
