@@ -5,8 +5,9 @@
 // Where the scalar kernel computes both the sine and the cosine polynomial
 // and then keeps one, these compute one polynomial per lane: the two have
 // the same shape, so a lane whose quadrant is odd takes the sine's six
-// coefficients and an even one the cosine's (picked from a table by the
-// quadrant's low bits), and the same operations in the same order then give
+// coefficients and an even one the cosine's (picked by the quadrant's low
+// bit: from a table on AVX-512, by a blend on AVX2), and the same operations
+// in the same order then give
 // exactly sinPoly or cosPoly. The two tails
 //     sinR = r + (z r) P        cosR = 1 - (0.5 z - z (z P))
 // become one: t = (z V) W with V, W = r, P (sine) or P, z (cosine), and
@@ -145,12 +146,13 @@ SERIES_AVX512 __m512i avx512Reach(__m512i seen, __m512d x) {
     return _mm512_max_epu64(seen, _mm512_slli_epi64(_mm512_castpd_si512(x), 1));
 }
 
-// ---- AVX2: tables of two, picked by vpermilpd (bit 1 of the control) ----
+// ---- AVX2: coefficients picked by the sign bit of n << 63 (vblendvpd) ----
+// A blend with the constants as memory operands: on processors that split a
+// 256-bit operation in two, a variable vpermilpd from a table costs more
+// (measured on a Zen 1: 15 % of the whole kernel), and the tables held 8 of
+// the 16 registers.
 
 struct Avx2Tables {
-    __m256d coefficient[6];   // C_k, S_k in each half
-    __m256d half;             // 0.5, -0.0
-    __m256d one;
     __m256d sign;             // 0, -0.0: picked by bit 1 of n + 1
 };
 
@@ -158,19 +160,18 @@ SERIES_AVX2 __m256d avx2ByParity(double even, double odd) { return _mm256_setr_p
 
 SERIES_AVX2 Avx2Tables avx2Tables() {
     Avx2Tables t;
-    const double s[6] = {S1, S2, S3, S4, S5, S6};
-    const double c[6] = {C1, C2, C3, C4, C5, C6};
-    for (int k = 0; k < 6; ++k) t.coefficient[k] = avx2ByParity(c[k], s[k]);
-    t.half = avx2ByParity(0.5, -0.0);
-    t.one = _mm256_set1_pd(1.0);
     t.sign = avx2ByParity(0.0, -0.0);
     return t;
 }
 
+// The odd lanes' (sign bit of `odd` set) value, else the even lanes'.
+SERIES_AVX2 __m256d avx2ByLane(double even, double odd, __m256d oddLanes) {
+    return _mm256_blendv_pd(_mm256_set1_pd(even), _mm256_set1_pd(odd), oddLanes);
+}
+
 template <int W>
-SERIES_AVX2 void avx2Cosine(const __m256d* x, const Avx2Tables& t, __m256d* value, __m256i* quadrant) {
+SERIES_AVX2 void avx2Cosine(const __m256d* x, const Avx2Tables&, __m256d* value, __m256i* quadrant) {
     __m256d n[W], r[W], z[W], z2[W], z4[W], poly[W], odd[W];
-    __m256i parity[W];
     for (int v = 0; v < W; ++v) {
         const __m256d shifted =
             _mm256_add_pd(_mm256_mul_pd(x[v], _mm256_set1_pd(TWO_OVER_PI)), _mm256_set1_pd(ROUNDING_SHIFT));
@@ -182,29 +183,27 @@ SERIES_AVX2 void avx2Cosine(const __m256d* x, const Avx2Tables& t, __m256d* valu
     for (int v = 0; v < W; ++v) r[v] = _mm256_sub_pd(r[v], _mm256_mul_pd(n[v], _mm256_set1_pd(PIO2_3)));
     for (int v = 0; v < W; ++v) {
         z[v] = _mm256_mul_pd(r[v], r[v]);
-        // vpermilpd picks by bit 1 of each control, blendv by the sign bit:
-        // n's parity moved to each.
-        parity[v] = _mm256_add_epi64(quadrant[v], quadrant[v]);
+        // blendv picks by the sign bit: n's parity moved there.
         odd[v] = _mm256_castsi256_pd(_mm256_slli_epi64(quadrant[v], 63));
     }
     for (int v = 0; v < W; ++v) z2[v] = _mm256_mul_pd(z[v], z[v]);
     for (int v = 0; v < W; ++v) z4[v] = _mm256_mul_pd(z2[v], z2[v]);
     for (int v = 0; v < W; ++v) {
-        const __m256d k0 = _mm256_permutevar_pd(t.coefficient[0], parity[v]);
-        const __m256d k1 = _mm256_permutevar_pd(t.coefficient[1], parity[v]);
-        const __m256d k2 = _mm256_permutevar_pd(t.coefficient[2], parity[v]);
-        const __m256d k3 = _mm256_permutevar_pd(t.coefficient[3], parity[v]);
-        const __m256d k4 = _mm256_permutevar_pd(t.coefficient[4], parity[v]);
-        const __m256d k5 = _mm256_permutevar_pd(t.coefficient[5], parity[v]);
+        const __m256d k0 = avx2ByLane(C1, S1, odd[v]);
+        const __m256d k1 = avx2ByLane(C2, S2, odd[v]);
+        const __m256d k2 = avx2ByLane(C3, S3, odd[v]);
+        const __m256d k3 = avx2ByLane(C4, S4, odd[v]);
+        const __m256d k4 = avx2ByLane(C5, S5, odd[v]);
+        const __m256d k5 = avx2ByLane(C6, S6, odd[v]);
         poly[v] = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(k0, _mm256_mul_pd(z[v], k1)),
                                               _mm256_mul_pd(z2[v], _mm256_add_pd(k2, _mm256_mul_pd(z[v], k3)))),
                                 _mm256_mul_pd(z4[v], _mm256_add_pd(k4, _mm256_mul_pd(z[v], k5))));
     }
     for (int v = 0; v < W; ++v) {
-        const __m256d h = _mm256_mul_pd(z[v], _mm256_permutevar_pd(t.half, parity[v]));
+        const __m256d h = _mm256_mul_pd(z[v], avx2ByLane(0.5, -0.0, odd[v]));
         const __m256d t1 = _mm256_mul_pd(z[v], _mm256_blendv_pd(poly[v], r[v], odd[v]));
         const __m256d t2 = _mm256_mul_pd(t1, _mm256_blendv_pd(z[v], poly[v], odd[v]));
-        const __m256d a = _mm256_blendv_pd(t.one, r[v], odd[v]);
+        const __m256d a = _mm256_blendv_pd(_mm256_set1_pd(1.0), r[v], odd[v]);
         value[v] = _mm256_sub_pd(a, _mm256_sub_pd(h, t2));
     }
 }
