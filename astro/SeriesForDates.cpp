@@ -294,11 +294,28 @@ __attribute__((target("avx2"))) void avx2Block(const Terms& t, const double* dat
     for (int v = 0; v < V; ++v) _mm256_storeu_pd(sums + 4 * v, sum[v]);
 }
 
-// Dates of an AVX2 block: four vectors (measured against one and two; the
-// sixteen registers spill either way).
-constexpr int AVX2_VECTORS = 4;
-
-constexpr auto blockSumsAvx2 = inBlocks<4 * AVX2_VECTORS, avx2Block<AVX2_VECTORS>>;
+// The n <= MAX_BLOCK dates in blocks of four vectors (measured against one
+// and two; the sixteen registers spill either way), the rest in one block of
+// two or one: a call for eight dates, as the minor-body run makes, would
+// otherwise compute sixteen lanes, half of them thrown away. (A block of
+// three vectors measured at about half the speed a date.)
+void blockSumsAvx2(const Terms& t, const double* tau, double* sums, int n) {
+    for (int at = 0; at < n;) {
+        const int left = n - at;
+        const int vectors = left > 8 ? 4 : (left > 4 ? 2 : 1);
+        const int m = std::min(left, 4 * vectors);
+        double blockTau[16];
+        double blockSum[16];
+        padBlock(tau + at, m, 4 * vectors, blockTau);
+        switch (vectors) {
+            case 4: avx2Block<4>(t, blockTau, blockSum); break;
+            case 2: avx2Block<2>(t, blockTau, blockSum); break;
+            default: avx2Block<1>(t, blockTau, blockSum); break;
+        }
+        std::copy_n(blockSum, m, sums + at);
+        at += m;
+    }
+}
 #endif
 
 using BlockFunction = void (*)(const Terms&, const double*, double*, int);

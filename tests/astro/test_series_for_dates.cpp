@@ -68,6 +68,22 @@ TEST_F(SeriesForDatesDataTest, FarDateFallsBackAloneAmongNearOnes) {
             expectSameAsTheoryPosition(*theory().record(record), T, path);
 }
 
+TEST_F(SeriesForDatesDataTest, EveryCountOfDatesGivesTheSameBits) {
+    // A call's dates go in blocks of several widths, the last filled up with
+    // a repeated date: counts that end on each width and just past it, with
+    // a far date among the first ones so a narrow block falls back too.
+    std::vector<double> all = {0.1, -0.13, 30000.0};
+    while (all.size() < 40) all.push_back(-2.0 + 0.37 * static_cast<double>(all.size()));
+    for (std::size_t count : {1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 16, 17, 24, 25, 31, 32, 33, 40}) {
+        const std::vector<double> T(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+        for (SeriesPath path : availablePaths())
+            for (int record = 0; record < THEORY_RECORDS; ++record) {
+                SCOPED_TRACE(::testing::Message() << count << " dates");
+                expectSameAsTheoryPosition(*theory().record(record), T, path);
+            }
+    }
+}
+
 class SeriesForDatesFixtureTest : public TheoryFolder {};
 
 TEST_F(SeriesForDatesFixtureTest, SeriesSumsAreTheSumsOfTheRadius) {
