@@ -170,7 +170,7 @@ SERIES_AVX2 __m256d avx2ByLane(double even, double odd, __m256d oddLanes) {
 }
 
 template <int W>
-SERIES_AVX2 void avx2Cosine(const __m256d* x, const Avx2Tables&, __m256d* value, __m256i* quadrant) {
+SERIES_AVX2 void avx2Cosine(const __m256d* x, __m256d* value, __m256i* quadrant) {
     __m256d n[W], r[W], z[W], z2[W], z4[W], poly[W], odd[W];
     for (int v = 0; v < W; ++v) {
         const __m256d shifted =

@@ -114,6 +114,27 @@ double chunkWithStdCos(const Terms& t, int start, int end, double tau, double su
     return sum;
 }
 
+// One block of a vector path: its dates (padded to whole vectors) -> sums.
+using VectorBlock = void (*)(const Terms&, const double*, double*);
+
+// The n <= MAX_BLOCK dates in blocks of whole vectors of `lanes` dates each:
+// vectorsFor(left) is the number of vectors the next block takes while
+// `left` dates remain, blocks[v] the block of v vectors; the last dates of a
+// block past n are filled up with the last real one and not kept.
+void inVectorBlocks(const Terms& t, const double* tau, double* sums, int n, int lanes, int (*vectorsFor)(int),
+                    const VectorBlock* blocks) {
+    for (int at = 0; at < n;) {
+        const int vectors = vectorsFor(n - at);
+        const int m = std::min(n - at, lanes * vectors);
+        double blockTau[MAX_BLOCK];
+        double blockSum[MAX_BLOCK];
+        padBlock(tau + at, m, lanes * vectors, blockTau);
+        blocks[vectors](t, blockTau, blockSum);
+        std::copy_n(blockSum, m, sums + at);
+        at += m;
+    }
+}
+
 // ---- AVX-512: V vectors of eight dates ----
 
 // Vectors through the kernel side by side, step by step (measured: four
@@ -203,23 +224,10 @@ __attribute__((target("avx512f"))) void avx512Block(const Terms& t, const double
 // The n <= MAX_BLOCK dates in blocks of four vectors, the rest in one block
 // of three, two or one: the fewest lanes filled up with a repeated date, and
 // few narrow blocks (one vector alone runs at about half the speed a date).
+constexpr VectorBlock AVX512_BLOCKS[5] = {nullptr, avx512Block<1>, avx512Block<2>, avx512Block<3>, avx512Block<4>};
+
 void blockSumsAvx512(const Terms& t, const double* tau, double* sums, int n) {
-    for (int at = 0; at < n;) {
-        const int left = n - at;
-        const int vectors = left > 24 ? 4 : (left + 7) / 8;
-        const int m = std::min(left, 8 * vectors);
-        double blockTau[MAX_BLOCK];
-        double blockSum[MAX_BLOCK];
-        padBlock(tau + at, m, 8 * vectors, blockTau);
-        switch (vectors) {
-            case 4: avx512Block<4>(t, blockTau, blockSum); break;
-            case 3: avx512Block<3>(t, blockTau, blockSum); break;
-            case 2: avx512Block<2>(t, blockTau, blockSum); break;
-            default: avx512Block<1>(t, blockTau, blockSum); break;
-        }
-        std::copy_n(blockSum, m, sums + at);
-        at += m;
-    }
+    inVectorBlocks(t, tau, sums, n, 8, [](int left) { return left > 24 ? 4 : (left + 7) / 8; }, AVX512_BLOCKS);
 }
 
 // ---- AVX2: V vectors of four dates ----
@@ -245,7 +253,7 @@ __attribute__((target("avx2"), always_inline)) inline void avx2Chunk(const Terms
         for (int v = 0; v < V; ++v) x[v] = _mm256_add_pd(b, _mm256_mul_pd(c, tau[v]));
         if constexpr (CHECKED)
             for (int v = 0; v < V; ++v) reach[v] = avx2Reach(reach[v], x[v]);
-        avx2Cosine<V>(x, k, value, quadrant);
+        avx2Cosine<V>(x, value, quadrant);
         for (int v = 0; v < V; ++v)
             sum[v] = _mm256_add_pd(sum[v], _mm256_mul_pd(avx2SignedAmplitude(a, quadrant[v], k), value[v]));
     }
@@ -299,22 +307,10 @@ __attribute__((target("avx2"))) void avx2Block(const Terms& t, const double* dat
 // two or one: a call for eight dates, as the minor-body run makes, would
 // otherwise compute sixteen lanes, half of them thrown away. (A block of
 // three vectors measured at about half the speed a date.)
+constexpr VectorBlock AVX2_BLOCKS[5] = {nullptr, avx2Block<1>, avx2Block<2>, nullptr, avx2Block<4>};
+
 void blockSumsAvx2(const Terms& t, const double* tau, double* sums, int n) {
-    for (int at = 0; at < n;) {
-        const int left = n - at;
-        const int vectors = left > 8 ? 4 : (left > 4 ? 2 : 1);
-        const int m = std::min(left, 4 * vectors);
-        double blockTau[16];
-        double blockSum[16];
-        padBlock(tau + at, m, 4 * vectors, blockTau);
-        switch (vectors) {
-            case 4: avx2Block<4>(t, blockTau, blockSum); break;
-            case 2: avx2Block<2>(t, blockTau, blockSum); break;
-            default: avx2Block<1>(t, blockTau, blockSum); break;
-        }
-        std::copy_n(blockSum, m, sums + at);
-        at += m;
-    }
+    inVectorBlocks(t, tau, sums, n, 4, [](int left) { return left > 8 ? 4 : (left > 4 ? 2 : 1); }, AVX2_BLOCKS);
 }
 #endif
 

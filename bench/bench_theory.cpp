@@ -146,7 +146,7 @@ __attribute__((target("avx2"))) double boundSumAvx2(const double* amplitude, con
         for (int v = 0; v < W; ++v)
             x[v] = _mm256_add_pd(_mm256_loadu_pd(phase + i + 4 * v),
                                  _mm256_mul_pd(_mm256_loadu_pd(frequency + i + 4 * v), t));
-        avx2Cosine<W>(x, k, value, quadrant);
+        avx2Cosine<W>(x, value, quadrant);
         for (int v = 0; v < W; ++v) {
             const __m256d a = avx2SignedAmplitude(_mm256_loadu_pd(amplitude + i + 4 * v), quadrant[v], k);
             partial[v] = _mm256_add_pd(partial[v], _mm256_mul_pd(a, value[v]));

@@ -92,7 +92,7 @@ __attribute__((target("avx2"))) void avx2Lanes(const double* x, Lane* out) {
     __m256d in[W], value[W];
     __m256i quadrant[W];
     for (int v = 0; v < W; ++v) in[v] = _mm256_loadu_pd(x + 4 * v);
-    avx2Cosine<W>(in, k, value, quadrant);
+    avx2Cosine<W>(in, value, quadrant);
     for (int v = 0; v < W; ++v) {
         alignas(32) double product[4];
         alignas(32) std::uint64_t reach[4];
