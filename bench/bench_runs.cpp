@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "console/Console.h"
-#include "console/DeviceError.h"
+#include "system/DeviceError.h"
 #include "console/Headless.h"
 #include "console/Screen.h"
 #include "jobs/JobSettings.h"

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "console/CodePage437.h"
-#include "console/EchoedText.h"
+#include "system/EchoedText.h"
 #include "console/KeyDecoder.h"
 #include "console/Screen.h"
 #include "console/TerminalColours.h"
 #include "console/TerminalFrame.h"
-#include "console/Termination.h"
+#include "system/Termination.h"
 
 // term.h defines macros named after capabilities; keep them out of our way.
 #undef lines

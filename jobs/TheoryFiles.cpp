@@ -9,7 +9,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "console/FileIO.h"
+#include "system/FileIO.h"
 
 namespace {
 

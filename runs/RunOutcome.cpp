@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/DeviceError.h"
+#include "system/DeviceError.h"
 
 const char* const RUN_PANEL_LINE = "Calculation in progress - Please Wait.  Press Esc to abort.";
 const char* const ERROR_LINES[2] = {"An Error has occurred and the calculation",

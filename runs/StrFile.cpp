@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "astro/Constants.h"
-#include "console/DeviceError.h"
-#include "console/FileIO.h"
+#include "system/DeviceError.h"
+#include "system/FileIO.h"
 
 namespace {
 

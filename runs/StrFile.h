@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "astro/AstroTypes.h"
-#include "console/FileIO.h"
+#include "system/FileIO.h"
 
 constexpr std::size_t STR_HEADER_BYTES = 194;
 constexpr std::size_t STR_RECORD_BYTES = 72;

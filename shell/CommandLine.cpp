@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/EchoedText.h"
+#include "system/EchoedText.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"

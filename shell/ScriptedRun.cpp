@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "console/DeviceError.h"
-#include "console/EchoedText.h"
-#include "console/FileIO.h"
+#include "system/DeviceError.h"
+#include "system/EchoedText.h"
+#include "system/FileIO.h"
 #include "jobs/DataFolders.h"
 #include "jobs/JobSettings.h"
 #include "jobs/StartupChecks.h"

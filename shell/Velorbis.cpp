@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/DeviceError.h"
+#include "system/DeviceError.h"
 #include "console/Screen.h"
-#include "console/SystemDate.h"
 #include "forms/FieldBuffers.h"
 #include "forms/FormLoop.h"
 #include "forms/FormTables.h"
@@ -76,11 +75,10 @@ const char* installedDataDirectory() {
     return directory.c_str();
 }
 
-int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
+int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const SystemDate& today) {
     const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
     // The line is read against the settings a user finds today, the same the
     // forms start from.
-    const SystemDate today = currentSystemDate();
     const CommandLineParse commandLine =
         parseCommandLine(argc, argv, defaultJobSettings(today.year, today.month, today.day));
     if (!commandLine.ok) {
@@ -107,7 +105,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform) {
     }
 
     // Device errors reach criticalErrorHandler through the console's file
-    // layer, which makes the failing call fail; nothing asks the user.
+    // layer (system/), which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
     if (platform.takeTerminal && !platform.takeTerminal()) {
         const char* why = platform.whyNoTerminal ? platform.whyNoTerminal() : nullptr;

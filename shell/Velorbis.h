@@ -2,6 +2,8 @@
 // exit status, so it runs the same on the terminal and in tests.
 #pragma once
 
+#include "system/SystemDate.h"
+
 struct ShellPlatform {
     bool (*takeTerminal)();      // before the first drawing; false: no usable terminal
     void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
@@ -19,7 +21,9 @@ struct ShellPlatform {
 // by damaged theory files (what was wrong is printed on stderr once the
 // terminal is given back); 2 for a refused command line. The commands planets, minor and comet run without the screen.
 // A null takeTerminal or giveBackTerminal is skipped (the console stays as it is).
-int runVelorbis(int argc, char** argv, const ShellPlatform& platform);
+// today is the date the forms' and the scripted runs' defaults come from (the
+// entry point reads the clock once; tests pass a date of their own).
+int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const SystemDate& today);
 
 // The folder the data files are installed in by `cmake --install`.
 const char* installedDataDirectory();

@@ -2,7 +2,8 @@
 #include <cstdio>
 
 #include "console/Console.h"
-#include "console/StandardStreams.h"
+#include "system/StandardStreams.h"
+#include "system/SystemDate.h"
 #include "console/TerminalBackend.h"
 #include "shell/Velorbis.h"
 
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure};
-    return runVelorbis(argc, argv, terminal);
+    return runVelorbis(argc, argv, terminal, currentSystemDate());
 }

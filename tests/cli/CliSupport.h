@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
+#include "system/DeviceError.h"
+#include "system/FileFaults.h"
 #include "console/Headless.h"
-#include "console/SystemDate.h"
+#include "support/TestDate.h"
 #include "support/ScreenSupport.h"
 #include "jobs/DataFolderFixture.h"
 #include "shell/Velorbis.h"
@@ -42,7 +42,6 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         startHeadlessScreen();
-        setSystemDateOverride(SystemDate{2024, 3, 5});
         ioErrorFlag = 0;
         clearFileFaults();
         inside_ = std::make_unique<InFolder>(work.path());
@@ -55,7 +54,6 @@ protected:
         ioErrorFlag = 0;
         data_.reset();
         inside_.reset();
-        setSystemDateOverride(std::nullopt);
     }
 
     // velorbis with these arguments, its standard output and error captured.
@@ -67,7 +65,7 @@ protected:
         const ShellPlatform headless{nullptr, nullptr, installed.path().c_str()};
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int status = runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform ? *platform : headless);
+        const int status = runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform ? *platform : headless, TEST_TODAY);
         std::string out = ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();
         return {status, out, err};

@@ -273,7 +273,7 @@ TEST_F(CliTest, ClosedStandardOutputStopsTheRunAndLeavesNoFile) {
     char* argv[] = {program, command, nullptr};
     const ShellPlatform headless{nullptr, nullptr, installed.path().c_str()};
     ::testing::internal::CaptureStderr();
-    const int status = runVelorbis(2, argv, headless);
+    const int status = runVelorbis(2, argv, headless, TEST_TODAY);
     const std::string err = ::testing::internal::GetCapturedStderr();
     std::fflush(stdout);
     dup2(savedStdout, 1);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/DeviceError.h"
+#include "system/DeviceError.h"
 
 namespace crosscheck {
 

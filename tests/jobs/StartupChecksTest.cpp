@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
+#include "system/DeviceError.h"
+#include "system/FileFaults.h"
 #include "console/Headless.h"
 #include "forms/FieldBuffers.h"
 #include "support/ScreenSupport.h"

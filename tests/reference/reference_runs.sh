@@ -59,7 +59,7 @@ case_run planets-1995-pluto-only good -- planets --year 1995 --days sun=0 --days
 case_run planets-2025-quiet good -- planets --year 2025 -q -o q.str
 case_run minor-vesta good -- minor --name "(4) Vesta" --epoch 2025-03-31 --mean-anomaly 26.8 --eccentricity 0.0902 --semi-major-axis 2.3617 --inclination 7.144 --node 103.71 --perihelion-arg 151.5 --H 3.25 --G 0.32 --start 2025-06
 case_run minor-ceres-mpc good -- minor --mpc "$CERES" --start 2025-05 -o ceres.str
-case_run minor-year-end good -- minor --start 1999-09 --eccentricity 0.6 --semi-major-axis 1.1 -o wrap.str
+case_run minor-year-end good -- minor --epoch 2026-12-22 --start 1999-09 --eccentricity 0.6 --semi-major-axis 1.1 -o wrap.str
 case_run comet-halley-ellipse good -- comet --mpc "$HALLEY" --start 1986-01 -o halley.str
 case_run comet-parabola good -- comet --name Para --perihelion-date 2024-04-21.5 --eccentricity 1 --perihelion-distance 0.78 --inclination 74.2 --node 255.9 --perihelion-arg 198.9 --start 2024-02 -o para.str
 case_run comet-hyperbola good -- comet --name Hyper --perihelion-date 2023-01-12.8 --eccentricity 1.2 --perihelion-distance 1.11 --inclination 109.2 --node 88.9 --perihelion-arg 145.8 --start 2022-12 -o hyper.str
@@ -70,7 +70,7 @@ case_run failed-no-folder good -- comet --start 2024-01 -o nowhere/c.str
 case_run failed-no-data none -- planets --year 2000
 case_run failed-no-terms "rm PLANETS.DAT" -- minor --start 2024-01
 case_run failed-short-terms "head -c 100000 PLANETS.DAT > x && mv x PLANETS.DAT" -- planets --year 2000 -o short.str
-case_run short-index-record0-only "head -c 100 PLANETS.NDX > x && mv x PLANETS.NDX" -- minor --start 2024-01 -o short.str
+case_run short-index-record0-only "head -c 100 PLANETS.NDX > x && mv x PLANETS.NDX" -- minor --epoch 2026-12-22 --start 2024-01 -o short.str
 case_run failed-short-index "head -c 100 PLANETS.NDX > x && mv x PLANETS.NDX" -- planets --year 2000 -o short.str
 case_run failed-terms-cut-mid-run "head -c 300000 PLANETS.DAT > x && mv x PLANETS.DAT" -- planets --year 2000 -o mid.str
 case_run failed-swapped "mv PLANETS.NDX x && mv PLANETS.DAT PLANETS.NDX && mv x PLANETS.DAT" -- planets --year 2000 -o swapped.str

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/CodePage437.h"
-#include "console/FileFaults.h"
+#include "system/FileFaults.h"
 #include "console/Headless.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"

@@ -14,7 +14,7 @@
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
-#include "console/FileFaults.h"
+#include "system/FileFaults.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"
 #include "runs/MinorBodyRun.h"

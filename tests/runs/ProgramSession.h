@@ -11,7 +11,7 @@
 
 #include "console/Console.h"
 #include "console/Headless.h"
-#include "console/SystemDate.h"
+#include "support/TestDate.h"
 #include "support/ScreenSupport.h"
 #include "shell/Velorbis.h"
 
@@ -45,7 +45,7 @@ inline SessionResult runSession(const std::vector<int>& keys, std::vector<int> l
     char* argv[] = {name, nullptr};
     const ShellPlatform platform{nullptr, nullptr, dataFolder.c_str()};
     try {
-        result.status = runVelorbis(1, argv, platform);
+        result.status = runVelorbis(1, argv, platform, TEST_TODAY);
     } catch (const HeadlessKeysExhausted&) {
         ADD_FAILURE() << "the program waited for a key the script does not have";
     }
@@ -77,7 +77,7 @@ inline void quitFromMainMenu(std::vector<int>& to) {
 }
 // Presses of Space that step a month toggle from the current month to month.
 inline int monthSteps(int month) {
-    const int current = currentSystemDate().month;
+    const int current = TEST_TODAY.month;
     return (month - current + 12) % 12;
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
+#include "system/DeviceError.h"
+#include "system/FileFaults.h"
 
 class RunFolder : public ::testing::Test {
 protected:

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
+#include "system/DeviceError.h"
+#include "system/FileFaults.h"
 #include "runs/RunFolder.h"
 #include "runs/StrFile.h"
 

@@ -45,7 +45,7 @@ TEST_P(OptionTest, AnswersWithoutTakingTheTerminal) {
 
     CaptureStdout();
     CaptureStderr();
-    const int status = runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform);
+    const int status = runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform, TEST_TODAY);
     const std::string out = GetCapturedStdout();
     const std::string err = GetCapturedStderr();
 
@@ -74,7 +74,7 @@ TEST(Version, IsTheProjectVersion) {
     char option[] = "--version";
     char* argv[] = {name, option, nullptr};
     CaptureStdout();
-    EXPECT_EQ(runVelorbis(2, argv, ShellPlatform{nullptr, nullptr, ""}), 0);
+    EXPECT_EQ(runVelorbis(2, argv, ShellPlatform{nullptr, nullptr, ""}, TEST_TODAY), 0);
     const std::string out = GetCapturedStdout();
     EXPECT_TRUE(out.rfind("velorbis ", 0) == 0) << out;
     EXPECT_NE(out.find_first_of("0123456789"), std::string::npos) << out;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/Headless.h"
-#include "console/SystemDate.h"
+#include "support/TestDate.h"
 #include "jobs/DataFolderFixture.h"
 #include "shell/Velorbis.h"
 #include "support/KeySequences.h"
@@ -18,12 +18,10 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         startHeadlessScreen();
-        setSystemDateOverride(SystemDate{2024, 3, 5});
         setBeforeKeyReadHook([this] { screens.push_back(captureScreen()); });
     }
     void TearDown() override {
         setBeforeKeyReadHook({});
-        setSystemDateOverride(std::nullopt);
     }
 
     // Runs velorbis with the arguments in the working folder, keys scripted;
@@ -43,7 +41,7 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        return runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform);
+        return runVelorbis(static_cast<int>(argv.size()) - 1, argv.data(), platform, TEST_TODAY);
     }
 
     TemporaryFolder work;       // the working directory

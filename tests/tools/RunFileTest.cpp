@@ -12,7 +12,7 @@
 
 #include "SvgTree.h"
 #include "TextChecks.h"
-#include "console/DeviceError.h"
+#include "system/DeviceError.h"
 #include "forms/FieldBuffers.h"
 #include "jobs/JobSettings.h"
 #include "runs/ListingSink.h"

@@ -1,4 +1,4 @@
-#include "console/FileIO.h"
+#include "system/FileIO.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <array>
 #include <vector>
 
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
-#include "console/TemporaryFiles.h"
+#include "system/DeviceError.h"
+#include "system/FileFaults.h"
+#include "system/TemporaryFiles.h"
 
 struct FileHandle {
     int descriptor;

@@ -1,15 +1,8 @@
-#include "console/SystemDate.h"
+#include "system/SystemDate.h"
 
 #include <ctime>
 
-namespace {
-std::optional<SystemDate> overrideDate;
-}
-
 SystemDate currentSystemDate() {
-    if (overrideDate) {
-        return *overrideDate;
-    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) {
@@ -17,5 +10,3 @@ SystemDate currentSystemDate() {
     }
     return SystemDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
-
-void setSystemDateOverride(std::optional<SystemDate> date) { overrideDate = date; }

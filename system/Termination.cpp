@@ -1,8 +1,8 @@
-#include "console/Termination.h"
+#include "system/Termination.h"
 
 #include <csignal>
 
-#include "console/TemporaryFiles.h"
+#include "system/TemporaryFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/StandardStreams.h"
+#include "system/StandardStreams.h"
 
 #include <cerrno>
 #include <fcntl.h>

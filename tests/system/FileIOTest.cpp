@@ -15,10 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/DeviceError.h"
-#include "console/FileFaults.h"
-#include "console/FileIO.h"
-#include "console/TemporaryFiles.h"
+#include "system/DeviceError.h"
+#include "system/FileFaults.h"
+#include "system/FileIO.h"
+#include "system/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "console/EchoedText.h"
+#include "system/EchoedText.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/EchoedText.h"
+#include "system/EchoedText.h"
 
 namespace {
 

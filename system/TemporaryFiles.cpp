@@ -1,11 +1,11 @@
-#include "console/TemporaryFiles.h"
+#include "system/TemporaryFiles.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
 
-#include "console/Termination.h"
+#include "system/Termination.h"
 
 namespace {
 

@@ -2,20 +2,13 @@
 
 #include <ctime>
 
-#include "console/SystemDate.h"
+#include "system/SystemDate.h"
 
 namespace {
 
-TEST(SystemDate, OverrideIsReturnedUntilCleared) {
-    setSystemDateOverride(SystemDate{2024, 3, 5});
-    const SystemDate pinned = currentSystemDate();
-    EXPECT_EQ(pinned.year, 2024);
-    EXPECT_EQ(pinned.month, 3);
-    EXPECT_EQ(pinned.day, 5);
-    setSystemDateOverride(std::nullopt);
-
-    // Against the C library's own local date, taken on both sides in case
-    // midnight passes in between.
+// Against the C library's own local date, taken on both sides in case
+// midnight passes in between.
+TEST(SystemDate, IsTheLocalDateOfTheClock) {
     auto local = [] {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};

@@ -1,4 +1,4 @@
-#include "console/DeviceError.h"
+#include "system/DeviceError.h"
 
 std::int16_t ioErrorFlag = 0;
 
