@@ -104,7 +104,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
             break;
     }
 
-    // Device errors reach criticalErrorHandler through the console's file
+    // Device errors reach criticalErrorHandler through the file
     // layer (system/), which makes the failing call fail; nothing asks the user.
     ioErrorFlag = 0;
     if (platform.takeTerminal && !platform.takeTerminal()) {
