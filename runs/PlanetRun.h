@@ -72,3 +72,10 @@ RowPosition moonRowFromSun(double T, const SphericalCoord& sun);
 double roundMagnitude(double magnitude);
 
 extern const char* const BODY_NAMES[10];
+
+// The Moon's row seen from an observer: observerKm is the observer's place
+// from the geocentre in kilometres, mean ecliptic and equinox of date, taken
+// off the Moon's geocentric vector before the steps of moonRowFromSun; sun
+// is the Sun as the observer sees it. distanceKm: the Moon's distance from
+// the observer.
+RowPosition moonRowSeenFrom(double T, const SphericalCoord& sun, const RectCoord& observerKm, double& distanceKm);
