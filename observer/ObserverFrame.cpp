@@ -125,3 +125,29 @@ HorizontalPlace observedPlace(const ObserverInstant& frame, double ra, double de
 }
 
 double angularSeparation(double ra1, double dec1, double ra2, double dec2) { return eraSeps(ra1, dec1, ra2, dec2); }
+
+namespace {
+
+RectCoord rotated(const double m[3][3], const RectCoord& v) {
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+}
+
+}  // namespace
+
+RectCoord eclipticOfDate(const RectCoord& gcrs, double tt) {
+    double m[3][3];
+    eraEcm06(tt, 0.0, m);
+    return rotated(m, gcrs);
+}
+
+RectCoord eclipticOfJ2000(const RectCoord& gcrs) {
+    static const auto matrix = [] {
+        struct Matrix {
+            double m[3][3];
+        } j2000{};
+        eraEcm06(ERFA_DJ00, 0.0, j2000.m);
+        return j2000;
+    }();
+    return rotated(matrix.m, gcrs);
+}

@@ -80,6 +80,14 @@ struct HorizontalPlace {
 // eraAtioq (Earth's rotation, site, and refraction when refracted is true).
 HorizontalPlace observedPlace(const ObserverInstant& frame, double ra, double dec, bool refracted);
 
+// A GCRS vector in the mean ecliptic and equinox of the TT date (the frame
+// of the Sun, the Moon and the planets of this program's theory) and in the
+// ecliptic of J2000.0 (Pluto's): ERFA's IAU 2006 ecliptic, which differs
+// from the theory's by milliarcseconds, nothing to a site's few thousand
+// kilometres.
+RectCoord eclipticOfDate(const RectCoord& gcrs, double tt);
+RectCoord eclipticOfJ2000(const RectCoord& gcrs);
+
 // The angle between two directions given as right ascension and
 // declination (radians), 0..π.
 double angularSeparation(double ra1, double dec1, double ra2, double dec2);

@@ -1,8 +1,5 @@
 #include "runs/SkyPlaces.h"
 
-#include <erfa.h>
-#include <erfam.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +10,7 @@
 #include "astro/Numeric.h"
 #include "astro/Pluto.h"
 #include "astro/TheoryPosition.h"
+#include "observer/ObserverFrame.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/PlanetRun.h"
 
@@ -21,11 +19,6 @@ namespace {
 constexpr int MOON = -1;
 
 double length(const RectCoord& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-RectCoord rotated(const double m[3][3], const RectCoord& v) {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-}
 
 // The heliocentric place of the observer: the Earth's with the observer's
 // offset from the geocentre added in the same frame.
@@ -84,13 +77,9 @@ SkyBlock::SkyBlock(const PlanetTheory& theory, std::span<const double> T, std::s
     observerGcrs_.assign(observer.begin(), observer.end());
     observerOfDate_.resize(T_.size());
     observerJ2000_.resize(T_.size());
-    double toJ2000Ecliptic[3][3];
-    eraEcm06(ERFA_DJ00, 0.0, toJ2000Ecliptic);
     for (std::size_t k = 0; k < T_.size(); ++k) {
-        double toEclipticOfDate[3][3];
-        eraEcm06(ERFA_DJ00, T_[k] * DAYS_PER_JULIAN_CENTURY, toEclipticOfDate);
-        observerOfDate_[k] = rotated(toEclipticOfDate, observerGcrs_[k]);
-        observerJ2000_[k] = rotated(toJ2000Ecliptic, observerGcrs_[k]);
+        observerOfDate_[k] = eclipticOfDate(observerGcrs_[k], J2000_JD + T_[k] * DAYS_PER_JULIAN_CENTURY);
+        observerJ2000_[k] = eclipticOfJ2000(observerGcrs_[k]);
     }
 }
 
