@@ -1,0 +1,113 @@
+#include "shell/ObserverBodies.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "jobs/CatalogueIdentity.h"
+#include "jobs/DataFolders.h"
+#include "jobs/MpcLine.h"
+#include "jobs/StartupChecks.h"
+#include "runs/MinorBodyRun.h"
+#include "tools/sky/SkyDataFolder.h"
+
+namespace {
+
+// The planet run's order: the Sun, Mercury to Pluto, the Moon.
+constexpr int ALL_BODIES[10] = {Sun, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, -1};
+
+SkyBody lineBody(const std::string& line, const JobSettings& defaults) {
+    JobSettings jobs = defaults;
+    const bool comet = classifyMpcLine(line) == MpcLineKind::Comet;
+    const CatalogueIdentity identity = identifyCatalogueLine(line, comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet);
+    const std::string name = !identity.readable.empty() ? identity.readable : identity.designation;
+    if (comet) {
+        fillFromCometLine(line, jobs);
+        return minorBody(name, cometElements(jobs.comet, jobs.minorBodyShared), true);
+    }
+    fillFromMinorPlanetLine(line, jobs);
+    return minorBody(name, minorPlanetElements(jobs.minorPlanet, jobs.minorBodyShared), false);
+}
+
+}  // namespace
+
+std::vector<SkyBody> observerBodies(const CommandLine& command) {
+    const ObserverRequest& request = command.observer;
+    std::vector<SkyBody> bodies;
+    if (command.kind == CommandKind::Ephemeris && request.subject != CommandKind::Planets) {
+        const bool comet = request.subject == CommandKind::Comet;
+        const std::string name =
+            !command.wholeName.empty() ? command.wholeName : (comet ? command.jobs.comet.name : command.jobs.minorPlanet.name);
+        bodies.push_back(comet ? minorBody(name, cometElements(command.jobs.comet, command.jobs.minorBodyShared), true)
+                               : minorBody(name, minorPlanetElements(command.jobs.minorPlanet, command.jobs.minorBodyShared),
+                                           false));
+        return bodies;
+    }
+    if (!request.bodies.empty()) {
+        for (int body : request.bodies) bodies.push_back(planetBody(body));
+    } else if (command.kind == CommandKind::Ephemeris || request.mpcLines.empty()) {
+        for (int body : ALL_BODIES) bodies.push_back(planetBody(body));
+    }
+    for (const std::string& line : request.mpcLines) bodies.push_back(lineBody(line, command.jobs));
+    return bodies;
+}
+
+LoadedTheory loadObserverTheory(const char* command, const std::vector<SkyBody>& bodies, const char* installedDataDir) {
+    LoadedTheory loaded;
+    const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
+    if (startup.failure != StartupFailure::None) {
+        for (std::size_t i = 0; i < startup.reasons.size(); ++i) {
+            if (i) loaded.error += '\n';
+            loaded.error += "velorbis: ";
+            loaded.error += startup.reasons[i];
+        }
+        return loaded;
+    }
+    std::vector<int> records{0, 3};
+    for (const SkyBody& body : bodies)
+        for (int record : theoryRecordsFor(body))
+            if (std::find(records.begin(), records.end(), record) == records.end()) records.push_back(record);
+    std::sort(records.begin(), records.end());
+    PlanetTheoryLoad load = startup.theory.load(records);
+    if (load.problem) {
+        loaded.error = std::string("velorbis ") + command + ": " + describeTheoryProblem(load.problem);
+        return loaded;
+    }
+    loaded.theory = std::move(load.theory);
+    loaded.ok = true;
+    return loaded;
+}
+
+ConstellationLookup constellationLookup(const char* command) {
+    using strtools::SkyData;
+    using strtools::SkyPart;
+    auto sky = std::make_shared<SkyData>();
+    std::string folder, why, problem;
+    std::vector<std::string> notes;
+    if (!strtools::findSkyFolder(SkyPart::Boundaries, folder, notes, why) ||
+        !strtools::loadSkyPart(folder, SkyPart::Boundaries, *sky, problem)) {
+        std::fprintf(stderr, "velorbis %s: no constellations: %s\n", command, (why.empty() ? problem : why).c_str());
+        return {};
+    }
+    return [sky](double ra, double dec, char out[4]) {
+        const std::string_view name = sky->constellationAt(ra, dec);
+        const std::size_t n = std::min<std::size_t>(name.size(), 3);
+        std::memcpy(out, name.data(), n);
+        out[n] = '\0';
+    };
+}
+
+void utAndTt(const std::vector<double>& instants, TimeScale scale, std::vector<double>& ut, std::vector<double>& tt) {
+    ut.resize(instants.size());
+    tt.resize(instants.size());
+    for (std::size_t k = 0; k < instants.size(); ++k) {
+        if (scale == TimeScale::UT) {
+            ut[k] = instants[k];
+            tt[k] = ttFromUt(instants[k]);
+        } else {
+            tt[k] = instants[k];
+            ut[k] = utFromTt(instants[k]);
+        }
+    }
+}
