@@ -380,7 +380,7 @@ public:
             case ValueKind::StartMonth: startMonth(prefix, option, value); break;
             case ValueKind::Start:
                 // A whole month is the job's own start, as the form has it.
-                if (option.fieldId != NO_FIELD && monthStartAllowed && std::count(value.begin(), value.end(), '-') < 2)
+                if (option.fieldId != NO_FIELD && monthStartAllowed && std::count(value.begin() + (value.empty() ? 0 : 1), value.end(), '-') < 2)
                     startMonth(prefix, option, value);
                 else
                     observerValue(prefix, option, value);
