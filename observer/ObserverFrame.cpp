@@ -46,7 +46,9 @@ ObserverFrame::ObserverFrame(const Site& site, const Atmosphere& atmosphere, dou
         PoleNode& node = poles_[static_cast<std::size_t>(k)];
         eraXys00b(firstTt_ + k * POLE_STEP, 0.0, &node.x, &node.y, &node.s);
     }
-    firstEarthTt_ = std::floor(firstTt);
+    // On a grid of its own, not the span's: an instant gets the same Earth
+    // whatever span it is asked within.
+    firstEarthTt_ = EARTH_STEP * std::floor(std::floor(firstTt) / EARTH_STEP);
     const int earths = static_cast<int>(std::ceil((lastTt - firstEarthTt_) / EARTH_STEP)) + 2;
     earth_.resize(static_cast<std::size_t>(earths));
     for (int k = 0; k < earths; ++k) {

@@ -41,9 +41,12 @@ struct ObserverRequest {
     std::vector<std::string> mpcLines;  // events --mpc, each a minor planet or a comet
     // sites --add NAME COORDINATES / --remove NAME
     std::string addName, addCoordinates, removeName;
-    // Whether any option of the observer was given to a run, which then
-    // takes its dates and its file's description from here.
-    bool any() const { return start || end || step || scale || !site.empty() || !zone.empty(); }
+    // Whether an option of the observer asks a run for other dates than the
+    // forms' (--time-scale TT alone asks nothing: they are TT already), the
+    // run then taking its dates and its file's description from here.
+    bool any() const {
+        return start || end || step || scale == TimeScale::UT || !site.empty() || !zone.empty();
+    }
 };
 
 struct CommandLine {

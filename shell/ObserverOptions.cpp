@@ -145,8 +145,16 @@ std::optional<DateText> readDateText(std::string_view text, bool monthAllowed) {
 }
 
 double julianDateOf(const DateText& date) {
-    const double day = date.day + (date.hour * 60 + date.minute) / 1440.0;
-    return julianDay({static_cast<std::int16_t>(date.year), static_cast<std::int16_t>(date.month), day});
+    return julianDateAtMinute(
+        julianDay({static_cast<std::int16_t>(date.year), static_cast<std::int16_t>(date.month), static_cast<double>(date.day)}),
+        date.hour * 60 + date.minute);
+}
+
+double julianDateAtMinute(double midnight, long long minutes) {
+    // Whole days go to the midnight, which stays exact; the rest is one
+    // division, the same for the same time of day whatever the day.
+    const long long days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
+    return (midnight + static_cast<double>(days)) + static_cast<double>(minutes - days * 1440) / 1440.0;
 }
 
 std::optional<double> readStep(std::string_view text) {

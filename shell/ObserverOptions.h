@@ -33,6 +33,11 @@ std::optional<DateText> readDateText(std::string_view text, bool monthAllowed);
 // The Julian Date of a date and time read as a calendar date (no zone).
 double julianDateOf(const DateText& date);
 
+// The Julian Date `minutes` after a midnight (a Julian Date ending in .5),
+// so that an instant reached by steps has the bits of the same instant
+// given alone.
+double julianDateAtMinute(double midnight, long long minutes);
+
 // A step N(d|h|m): N whole days, hours or minutes, N from 1; in days.
 std::optional<double> readStep(std::string_view text);
 inline constexpr const char* STEP_ACCEPTED = "N followed by d, h or m (days, hours, minutes), such as 3d, 1h or 10m";

@@ -76,7 +76,15 @@ ObserverSetup setUpObserver(const char* command, const ObserverRequest& request,
     }
     if (start) {
         const double step = request.step.value_or(defaults.step);
+        const long long stepMinutes = std::llround(step * 1440.0);
         const double first = instantOf(*start);
+        // Without a zone each instant is its calendar date's midnight and a
+        // number of minutes, as a date given alone is (julianDateAtMinute).
+        DateText midnight = *start;
+        midnight.hour = midnight.minute = 0;
+        const double startMidnight = julianDateOf(midnight);
+        const long long startMinute = start->hour * 60 + start->minute;
+        const bool byMinutes = setup.scale == TimeScale::TT || setup.zone.isUt();
         std::size_t count = defaults.count;
         if (request.end) {
             const double last = instantOf(*request.end);
@@ -91,7 +99,11 @@ ObserverSetup setUpObserver(const char* command, const ObserverRequest& request,
             count = static_cast<std::size_t>(steps) + 1;
         }
         setup.instants.reserve(count);
-        for (std::size_t k = 0; k < count; ++k) setup.instants.push_back(first + static_cast<double>(k) * step);
+        for (std::size_t k = 0; k < count; ++k) {
+            const long long minutes = startMinute + static_cast<long long>(k) * stepMinutes;
+            setup.instants.push_back(byMinutes ? julianDateAtMinute(startMidnight, minutes)
+                                               : first + static_cast<double>(minutes - startMinute) / 1440.0);
+        }
         // A date past the calendar's years would leave the calendar.
         const double lastJd = setup.instants.back();
         if (lastJd >= 5373484.5) {

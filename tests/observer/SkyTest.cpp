@@ -53,7 +53,7 @@ TEST(ObserverFrame, InterpolatedFrameAgreesWithErfasOwnChainWithinAMilliarcsecon
 // through the program's frame, refracted as PyEphem refracts for the same
 // air; within 0.5' above 10° of altitude.
 TEST(ApparentPlaces, AltitudeAndAzimuthAgreeWithPyEphem) {
-    double worstHigh = 0, worstLow = 0;
+    double worstHigh = 0, worstLow = 0, worstLowest = 0;
     int high = 0;
     for (const PyEphemPlace& row : PYEPHEM_PLACES) {
         const RecordedSite& recorded = RECORDED_SITES[row.site];
@@ -73,13 +73,15 @@ TEST(ApparentPlaces, AltitudeAndAzimuthAgreeWithPyEphem) {
             worstHigh = std::max(worstHigh, apart);
             EXPECT_LT(apart, 30.0) << recorded.name << " " << row.body << " at JD " << row.ut << " altitude "
                                    << row.altitude;
-        } else if (row.altitude >= 0) {
+        } else if (row.altitude >= 5) {
             worstLow = std::max(worstLow, apart);
+        } else if (row.altitude >= 0) {
+            worstLowest = std::max(worstLowest, apart);
         }
     }
     EXPECT_GT(high, 40);
-    std::printf("alt/az against PyEphem: above 10 deg at most %.1f\", 0 to 10 deg at most %.1f\"\n", worstHigh,
-                worstLow);
+    std::printf("alt/az against PyEphem: above 10 deg at most %.1f\", 5 to 10 deg %.1f\", 0 to 5 deg %.1f\"\n",
+                worstHigh, worstLow, worstLowest);
 }
 
 // The Moon seen from a site: the geocentric Moon less the observer's
