@@ -491,7 +491,8 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
             parser.fail("velorbis: --mpc needs the line as one argument, quoted, and nothing after it");
         } else {
             std::string_view line = argv[2];
-            switch (classifyMpcLine(line)) {
+            command.pastedLine = classifyMpcLine(line);
+            switch (command.pastedLine) {
                 case MpcLineKind::MinorPlanet: parser.mpcLine("velorbis: --mpc", line, fillFromMinorPlanetLine); break;
                 case MpcLineKind::Comet: parser.mpcLine("velorbis: --mpc", line, fillFromCometLine); break;
                 case MpcLineKind::Unknown: parser.fail("velorbis: --mpc: " + unknownMpcLineRefusal(line)); break;
@@ -566,7 +567,8 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  -V, --version     show the version and exit\n"
                  "  --mpc LINE        fill the minor planet or comet form from a line in\n"
                  "                    the MPC's minor planet export format (MPCORB) or\n"
-                 "                    comet element format (CometEls), then start as usual\n"
+                 "                    comet element format (CometEls); after the title\n"
+                 "                    that form opens, on \"Execute Calculation\"\n"
                  "\n"
                  "Scripted runs, without the screen: the listing goes to standard output,\n"
                  "then one line naming the file and the number of positions.\n"

@@ -12,6 +12,7 @@
 
 #include "jobs/CatalogueRequest.h"
 #include "jobs/JobSettings.h"
+#include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
 
 enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet };
@@ -25,6 +26,8 @@ struct CommandLine {
     JobSettings jobs{};
     // The settings the line set, for the forms to show.
     std::vector<GivenSetting> given;
+    // The full-screen program given an MPC line: which form it fills.
+    MpcLineKind pastedLine = MpcLineKind::Unknown;
     bool quiet = false;
     // minor or comet with --catalogue: the run takes its bodies from the
     // file; jobs then gives the start month and the default file name.

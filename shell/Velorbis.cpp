@@ -146,7 +146,14 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
     setForeground(15);
     setBackground(1);
     installFieldActions(startup.theory);
-    openForm(MainMenu);
+    // A user who gave a line lands on its form, ready to run it.
+    const MpcLineKind pasted = commandLine.command.pastedLine;
+    if (pasted == MpcLineKind::Unknown) {
+        openForm(MainMenu);
+    } else {
+        const int form = pasted == MpcLineKind::Comet ? CometSetup : MinorPlanetSetup;
+        openFormThrough(MainMenu, form, commandFieldOf(form));
+    }
 
     shutdownScreen();
     endProgram(platform);
