@@ -15,6 +15,7 @@
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
+#include "shell/CommandNames.h"
 
 namespace {
 
@@ -498,7 +499,7 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
                 case MpcLineKind::Unknown: parser.fail("velorbis: --mpc: " + unknownMpcLineRefusal(line)); break;
             }
         }
-    } else if (first == "planets" || first == "minor" || first == "comet") {
+    } else if (isCommandName(first)) {
         for (int i = 2; i < argc; ++i) {
             if (isHelp(argv[i])) {
                 command.kind = CommandKind::Help;
@@ -522,6 +523,13 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
                        argc, argv, 2);
             if (!parser.failed()) parser.checkCatalogue("comet");
         }
+    } else if (!first.empty() && first[0] != '-') {
+        // A word where a command goes is a command mistyped more often than
+        // a file: name the nearest one and show just how a line begins.
+        const std::optional<std::string_view> meant = nearestCommand(first);
+        parser.fail("velorbis: unknown command \"" + echoedText(first) + "\"" +
+                    (meant ? "; did you mean \"" + std::string(*meant) + "\"?" : std::string()));
+        result.showShortUsage = true;
     } else {
         unknownArgument(first);
     }

@@ -39,6 +39,7 @@ struct CommandLineParse {
     CommandLine command;
     std::string error;       // one line for standard error (exit status 2)
     bool showUsage = false;  // an unknown option of the full-screen program
+    bool showShortUsage = false;  // an unknown command: the usage lines alone
 };
 
 // Reads and checks every value against its setting, once, and builds the

@@ -18,6 +18,7 @@
 #include "jobs/StartupChecks.h"
 #include "runs/RunActions.h"
 #include "shell/CommandLine.h"
+#include "shell/CommandNames.h"
 #include "shell/FieldActionSetup.h"
 #include "shell/ScriptedRun.h"
 #include "shell/TitleScreen.h"
@@ -83,7 +84,9 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
         parseCommandLine(argc, argv, defaultJobSettings(today.year, today.month, today.day));
     if (!commandLine.ok) {
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
-        if (commandLine.showUsage) {
+        if (commandLine.showShortUsage) {
+            printShortUsage(stderr);
+        } else if (commandLine.showUsage) {
             std::fputc('\n', stderr);
             printUsage(stderr, installedDir);
         }
