@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "system/EchoedText.h"
+#include "jobs/DataFolders.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"
@@ -543,7 +544,8 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     return result;
 }
 
-void printUsage(std::FILE* stream, const char* installedDataDir) {
+void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) {
+    const std::string searched = dataFoldersText(dataFolders, ",\n  then ");
     std::fprintf(stream,
                  "Usage: velorbis [--help | --version | --mpc LINE]\n"
                  "       velorbis planets | minor | comet [options]\n"
@@ -566,8 +568,9 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  \"Previous Menu\", \"Quit program\"   leave a form, leave the program\n"
                  "\n"
                  "Data files: the planetary theory PLANETS.NDX and PLANETS.DAT, looked for\n"
-                 "in the working directory, then in the folder named by the environment\n"
-                 "variable VELORBIS_DATA, then in %s.\n"
+                 "in these folders in turn (the environment variable VELORBIS_DATA names\n"
+                 "one; a moved installation keeps them in share/velorbis beside its bin/):\n"
+                 "  %s.\n"
                  "Position files are written relative to the working directory.\n"
                  "\n"
                  "Options:\n"
@@ -612,5 +615,5 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  nothing on success.\n"
                  "  Exit status: 0 done; 1 the file could not be written or the data files\n"
                  "  are missing or damaged; 2 a refused command line (nothing was written).\n",
-                 installedDataDir);
+                 searched.c_str());
 }

@@ -46,5 +46,6 @@ struct CommandLineParse {
 // settings of the run from defaults. A refused line leaves the defaults.
 CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSettings& defaults);
 
-// The text of --help; names the folder the data files are installed in.
-void printUsage(std::FILE* stream, const char* installedDataDir);
+// The text of --help; names the folders the data files are looked for in,
+// in order (as dataFolderSearchList gives them).
+void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders);

@@ -43,7 +43,9 @@ TEST_P(OptionTest, AnswersWithoutTakingTheTerminal) {
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
     terminalTaken = 0;
-    const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, "/usr/share/velorbis"};
+    // An installation moved to /opt/moved: its own share/velorbis comes first.
+    const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, "/usr/share/velorbis", nullptr, nullptr,
+                                 "/opt/moved/bin/velorbis"};
 
     CaptureStdout();
     CaptureStderr();
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, OptionTest,
     ::testing::Values(OptionCase{"help", {"--help"}, 0, "PLANETS.NDX and PLANETS.DAT", ""},
                       OptionCase{"helpShort", {"-h"}, 0, "Usage: velorbis", ""},
-                      OptionCase{"helpNamesTheFolders", {"--help"}, 0, "VELORBIS_DATA, then in /usr/share/velorbis.", ""},
+                      OptionCase{"helpNamesTheFolders", {"--help"}, 0,
+                                 "then /opt/moved/share/velorbis/,\n  then /usr/share/velorbis/.\n", ""},
                       OptionCase{"version", {"--version"}, 0, "velorbis ", ""},
                       OptionCase{"unknownOption", {"--bogus"}, 2, "", "Usage: velorbis"},
                       OptionCase{"unknownNamed", {"--bogus"}, 2, "", "'--bogus'"},
