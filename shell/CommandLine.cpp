@@ -546,14 +546,14 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
 
 void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) {
     const std::string searched = dataFoldersText(dataFolders, ",\n  then ");
+    printUsageLines(stream);
     std::fprintf(stream,
-                 "Usage: velorbis [--help | --version | --mpc LINE]\n"
-                 "       velorbis planets | minor | comet [options]\n"
                  "\n"
                  "VELORBIS computes astrometric J2000.0 positions of the Sun, the Moon, the\n"
                  "planets, a minor planet or a comet and saves them in \".STR\" position files\n"
-                 "for the star-chart program CELGRAPH. It runs full-screen in a terminal of\n"
-                 "at least 80 x 25 characters.\n"
+                 "for the star-chart program CELGRAPH; strchart draws such a file as a finder\n"
+                 "chart among the stars (SVG, PDF or PNG). It runs full-screen in a terminal\n"
+                 "of at least 80 x 25 characters.\n"
                  "\n"
                  "Keys:\n"
                  "  Tab, Enter        next field (Enter also chooses an item or a button)\n"

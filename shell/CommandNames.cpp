@@ -56,12 +56,16 @@ std::optional<std::string_view> nearestCommand(std::string_view word) {
     return best;
 }
 
-void printShortUsage(std::FILE* stream) {
+void printUsageLines(std::FILE* stream) {
     std::string commands;
     for (std::string_view command : COMMANDS) commands += (commands.empty() ? "" : " | ") + std::string(command);
     std::fprintf(stream,
                  "Usage: velorbis [--help | --version | --mpc LINE]\n"
-                 "       velorbis %s [options]\n"
-                 "velorbis --help tells the keys, the commands and their options.\n",
+                 "       velorbis %s [options]\n",
                  commands.c_str());
+}
+
+void printShortUsage(std::FILE* stream) {
+    printUsageLines(stream);
+    std::fputs("velorbis --help tells the keys, the commands and their options.\n", stream);
 }

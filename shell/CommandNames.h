@@ -17,5 +17,7 @@ bool isCommandName(std::string_view word);
 // start of a command ("min"); nothing when no command is that close.
 std::optional<std::string_view> nearestCommand(std::string_view word);
 
-// The two lines of usage and where the whole help is.
+// The two lines of usage, which name every command.
+void printUsageLines(std::FILE* stream);
+// Those lines and where the whole help is.
 void printShortUsage(std::FILE* stream);

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"helpShort", {"-h"}, 0, "Usage: velorbis", ""},
                       OptionCase{"helpNamesTheFolders", {"--help"}, 0,
                                  "then /opt/moved/share/velorbis/,\n  then /usr/share/velorbis/.\n", ""},
+                      OptionCase{"helpNamesTheChartTool", {"--help"}, 0, "CELGRAPH; strchart draws such a file", ""},
                       OptionCase{"version", {"--version"}, 0, "velorbis ", ""},
                       OptionCase{"unknownOption", {"--bogus"}, 2, "", "Usage: velorbis"},
                       OptionCase{"unknownNamed", {"--bogus"}, 2, "", "'--bogus'"},
