@@ -156,7 +156,7 @@ std::string textHeading(const Layout& layout, const std::string& siteLine) {
 
 }  // namespace
 
-int runEphemeris(const CommandLine& command, const char* installedDataDir, const SystemDate& today) {
+int runEphemeris(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today) {
     const ObserverRequest& request = command.observer;
     InstantDefaults defaults;
     defaults.scale = TimeScale::UT;
@@ -169,7 +169,7 @@ int runEphemeris(const CommandLine& command, const char* installedDataDir, const
         return 2;
     }
     const std::vector<SkyBody> bodies = observerBodies(command);
-    const LoadedTheory theory = loadObserverTheory("ephemeris", bodies, installedDataDir);
+    const LoadedTheory theory = loadObserverTheory("ephemeris", bodies, dataFolders);
     if (!theory.ok) {
         std::fprintf(stderr, "%s\n", theory.error.c_str());
         return 1;

@@ -77,7 +77,7 @@ std::string isoTime(const Shown& shown, double ut) { return shownTime(shown.zone
 
 }  // namespace
 
-int runEvents(const CommandLine& command, const char* installedDataDir, const SystemDate& today) {
+int runEvents(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today) {
     const ObserverRequest& request = command.observer;
     const ObserverSetup setup = setUpObserver("events", request, InstantDefaults{}, today);
     if (!setup.ok) {
@@ -118,7 +118,7 @@ int runEvents(const CommandLine& command, const char* installedDataDir, const Sy
     }
 
     const std::vector<SkyBody> bodies = observerBodies(command);
-    const LoadedTheory theory = loadObserverTheory("events", bodies, installedDataDir);
+    const LoadedTheory theory = loadObserverTheory("events", bodies, dataFolders);
     if (!theory.ok) {
         std::fprintf(stderr, "%s\n", theory.error.c_str());
         return 1;

@@ -53,9 +53,10 @@ std::vector<SkyBody> observerBodies(const CommandLine& command) {
     return bodies;
 }
 
-LoadedTheory loadObserverTheory(const char* command, const std::vector<SkyBody>& bodies, const char* installedDataDir) {
+LoadedTheory loadObserverTheory(const char* command, const std::vector<SkyBody>& bodies,
+                                const std::vector<std::string>& dataFolders) {
     LoadedTheory loaded;
-    const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
+    const StartupResult startup = findTheoryFiles(dataFolders);
     if (startup.failure != StartupFailure::None) {
         for (std::size_t i = 0; i < startup.reasons.size(); ++i) {
             if (i) loaded.error += '\n';

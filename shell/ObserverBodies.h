@@ -24,7 +24,8 @@ struct LoadedTheory {
 };
 
 // Finds the data files and loads records 0 and 3 and those the bodies need.
-LoadedTheory loadObserverTheory(const char* command, const std::vector<SkyBody>& bodies, const char* installedDataDir);
+LoadedTheory loadObserverTheory(const char* command, const std::vector<SkyBody>& bodies,
+                                const std::vector<std::string>& dataFolders);
 
 // The constellation lookup from the sky's boundaries; empty (and why said
 // on standard error, once) when the sky file cannot be had.
