@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -46,7 +47,7 @@ struct RunSky {
     std::vector<double> T;
     std::vector<RectCoord> sun;
     const RunSchedule* schedule = nullptr;
-    // With --min-elongation: how far from the Sun a date must find a body to count for --brighter (radians).
+    // With --min-elongation: how far from the Sun a date must find a body to count for --brighter (degrees).
     double minElongation = 0;
     std::size_t size() const { return dates.size(); }
     double earthNearest = 0;  // the least and the greatest distance of the Earth from the Sun
@@ -131,17 +132,17 @@ double angleBetween(const RectCoord& a, double ra, double dec) {
 }
 
 // The date a body is brightest on, among those it stands at least the
-// run's least elongation from the Sun (every date without one); the first
-// date when none does, which --brighter then never takes.
-std::size_t brightestDate(const Positions& positions, const RunSky& sky) {
-    std::size_t brightest = positions.size();
+// run's least elongation from the Sun (every date without one); none when it
+// never stands that far, which --brighter then never takes.
+std::optional<std::size_t> brightestDate(const Positions& positions, const RunSky& sky, bool farFromTheSun = true) {
+    std::optional<std::size_t> brightest;
     for (std::size_t k = 0; k < positions.size(); ++k) {
-        if (sky.minElongation > 0 &&
+        if (farFromTheSun && sky.minElongation > 0 &&
             angleBetween(sky.sun[k], positions[k].rightAscension, positions[k].declination) < sky.minElongation)
             continue;
-        if (brightest == positions.size() || positions[k].magnitude < positions[brightest].magnitude) brightest = k;
+        if (!brightest || positions[k].magnitude < positions[*brightest].magnitude) brightest = k;
     }
-    return brightest == positions.size() ? 0 : brightest;
+    return brightest;
 }
 
 // Whether a minor planet's orbit keeps it fainter than limit on every date:
@@ -239,7 +240,9 @@ private:
                 BodyOrbit orbit;
                 if (!orbitOf(candidate.line, kind_, jobs_, orbit)) continue;
                 computePositions(orbit, sky_, positions);
-                const double brightest = positions[brightestDate(positions, sky_)].magnitude;
+                const std::optional<std::size_t> date = brightestDate(positions, sky_);
+                if (!date) continue;
+                const double brightest = positions[*date].magnitude;
                 if (!(brightest <= limit_)) continue;
                 candidate.brightest = brightest;
                 ++passed_;
@@ -319,7 +322,9 @@ CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit&
     row.name = orbit.name;
     const CatalogueIdentity identity = identifyCatalogueLine(body.line, kind);
     row.wholeName = !identity.readable.empty() ? identity.readable : identity.designation;
-    const std::size_t brightest = brightestDate(positions, sky);
+    // A body taken without --brighter may never stand far enough from the
+    // Sun: its row then gives its brightest date of all.
+    const std::size_t brightest = brightestDate(positions, sky).value_or(*brightestDate(positions, sky, false));
     row.faintest = positions[0].magnitude;
     for (std::size_t k = 0; k < positions.size(); ++k) row.faintest = std::max(row.faintest, positions[k].magnitude);
     row.brightest = positions[brightest].magnitude;
@@ -498,7 +503,8 @@ std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
         "faintest_mag,elongation_deg,warning\n";
     char number[64];
     for (const CatalogueBodyRow& row : rows) {
-        csv += csvField(row.designation) + ',' + csvField(row.name) + ',' + row.epoch + ',';
+        csv += csvField(row.designation) + ',' + csvField(row.wholeName.empty() ? row.name : row.wholeName) + ',' +
+               row.epoch + ',';
         if (row.ageDays) {
             std::snprintf(number, sizeof number, "%.1f", *row.ageDays);
             csv += number;
@@ -523,7 +529,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         return result;
     }
     RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, schedule);
-    if (request.minElongation) sky.minElongation = *request.minElongation * DEGREE_TO_RAD;
+    if (request.minElongation) sky.minElongation = *request.minElongation;
     const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
     const bool split = !request.splitFolder.empty();
     const std::size_t limit = request.limit > 0 ? static_cast<std::size_t>(request.limit) : SIZE_MAX;

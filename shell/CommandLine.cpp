@@ -400,7 +400,6 @@ public:
             case ValueKind::Csv:
             case ValueKind::Json:
             case ValueKind::SiteAdd: observerValue(prefix, option, value); break;
-            case ValueKind::MinElongation:
             case ValueKind::Name: text(prefix, option.fieldId, value, NAME_WIDTH, false); break;
             case ValueKind::FileName: text(prefix, option.fieldId, value, FILE_NAME_WIDTH, true); break;
             case ValueKind::Days: days(prefix, value); break;
@@ -415,6 +414,7 @@ public:
             case ValueKind::Limit:
             case ValueKind::Strict:
             case ValueKind::Split:
+            case ValueKind::MinElongation:
             case ValueKind::Table: catalogueValue(prefix, option, value); break;
         }
         if (option.kind == ValueKind::Real || option.kind == ValueKind::Date || option.kind == ValueKind::Name ||

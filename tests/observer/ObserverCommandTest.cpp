@@ -238,3 +238,48 @@ TEST_F(ObserverCommands, EventsInTheZoneAndPolarDaysSaidAsSuch) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string SAMPLE = VELORBIS_SOURCE_DIR "/tests/catalogue/data/MPCORB-sample.DAT";
+
+// Vesta stands up to 173° from the Sun in those six months, Ceres under 150°.
+TEST_F(ObserverCommands, MinElongationLeavesOutTheDatesNearTheSun) {
+    const std::vector<std::string> run = {"minor", "--catalogue", SAMPLE, "--brighter", "9", "--start", "2025-03"};
+    CliResult r = velorbis(with(run, {"--min-elongation", "0", "-o", "all.str"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(1) Ceres"), std::string::npos);
+    EXPECT_NE(r.out.find("(4) Vesta"), std::string::npos);
+    r = velorbis(with(run, {"--min-elongation", "150", "-o", "far.str"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("(1) Ceres"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(4) Vesta"), std::string::npos) << r.out;
+    r = velorbis(with(run, {"--min-elongation", "175", "-o", "none.str"}));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("none is bright enough"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("none.str"));
+    r = velorbis(with(run, {"--min-elongation", "181"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--min-elongation \"181\": accepted: an angle from 0 to 180 degrees"), std::string::npos);
+}
+
+// A catalogue run with dates, a site and UT gives each body the records of
+// the same run of its line alone.
+TEST_F(ObserverCommands, CatalogueRunsTakeTheDatesAndTheSiteAsOneBodysRun) {
+    std::ifstream file(SAMPLE);
+    std::string line, ceres;
+    while (std::getline(file, line))
+        if (line.find("(1) Ceres") != std::string::npos) ceres = line;
+    ASSERT_FALSE(ceres.empty());
+    const std::vector<std::string> when = {"--start", "2025-05-01T21:30", "--end", "2025-06-01T21:30", "--step", "5d",
+                                           "--time-scale", "UT", "--site", "-33.87,151.21,58", "-q"};
+    CliResult r = velorbis(with(with({"minor", "--catalogue", SAMPLE, "--select", "Ceres"}, when), {"-o", "cat.str"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = velorbis(with(with({"minor", "--mpc", ceres}, when), {"-o", "one.str"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string catalogue = readFile("cat.str"), one = readFile("one.str");
+    ASSERT_EQ(one.size(), STR_HEADER + 7 * STR_RECORD + 28);
+    EXPECT_EQ(catalogue, one);
+}
+
+}  // namespace
