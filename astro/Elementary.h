@@ -17,7 +17,14 @@
 // arithmetic and stay std::sqrt, std::fabs, std::floor.
 #pragma once
 
+// The library's header brings the compiler's intrinsics: GCC 12 takes the
+// undefined pass-through operand of its own AVX-512 intrinsics for an
+// uninitialised variable (bug 105593), a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <sleef.h>
+#pragma GCC diagnostic pop
 // Two macros of the library's header that say nothing to the code here.
 #undef CONST
 #undef IMPORT
