@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ public:
         block.places(body, places);
         nodes_.reserve(places.size());
         for (const SkyPlace& p : places) {
-            const double c = std::cos(p.declination);
-            nodes_.push_back({p.distance * c * std::cos(p.rightAscension), p.distance * c * std::sin(p.rightAscension),
-                              p.distance * std::sin(p.declination)});
+            const double c = cosine(p.declination);
+            nodes_.push_back({p.distance * c * cosine(p.rightAscension), p.distance * c * sine(p.rightAscension),
+                              p.distance * sine(p.declination)});
         }
     }
 
@@ -58,13 +59,13 @@ Seen seenFrom(const GeocentricTrack& track, const ObserverInstant& frame) {
     const RectCoord g = track.at(frame.ut);
     const RectCoord v{g.x - frame.position.x, g.y - frame.position.y, g.z - frame.position.z};
     const double distance = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return {std::atan2(v.y, v.x), std::asin(v.z / distance), distance};
+    return {arctangent2(v.y, v.x), arcsine(v.z / distance), distance};
 }
 
 // The standard altitude of a body's centre at its distance (AU).
 double standardAltitude(const SkyBody& body, double distance) {
     if (body.kind == SkyBodyKind::Moon)
-        return HORIZON_REFRACTION - std::asin(MOON_RADIUS_KM / (distance * KM_PER_AU));
+        return HORIZON_REFRACTION - arcsine(MOON_RADIUS_KM / (distance * KM_PER_AU));
     if (body.kind == SkyBodyKind::Planet && body.planet == Sun)
         return HORIZON_REFRACTION - SUN_RADIUS_ARCSEC_AT_1AU / distance * ARCSECOND;
     return HORIZON_REFRACTION;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
 #include "astro/MoonPosition.h"
@@ -181,7 +182,7 @@ void SkyBlock::moonPlaces(std::span<SkyPlace> out) const {
         place.sunDistance = sun.radius;  // the Moon's distance from the Sun differs by under 0.3 %
         place.magnitude = row.magnitude;
         place.illuminated = row.magnitude;
-        place.phaseAngle = std::acos(std::clamp(2.0 * row.magnitude - 1.0, -1.0, 1.0));
+        place.phaseAngle = arccosine(std::clamp(2.0 * row.magnitude - 1.0, -1.0, 1.0));
     }
 }
 

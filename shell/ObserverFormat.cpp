@@ -16,7 +16,8 @@ void appendUtf8(std::string& out, const std::string& console) {
 }
 
 void appendRounded(std::string& out, double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    double scale = 1;  // exact: a power of ten below 10^23
+    for (int i = 0; i < decimals; ++i) scale *= 10;
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0) rounded = 0;  // no "-0"
     char text[64];
