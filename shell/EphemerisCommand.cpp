@@ -140,7 +140,10 @@ std::string textHeading(const Layout& layout, const std::string& siteLine) {
     std::string columns;
     const bool zoned = layout.scale == TimeScale::UT && !layout.zone->isUt();
     appendPadded(columns, "Time (" + scaleText(layout) + ")", zoned ? 22 : 16);
-    columns += "  RA (J2000.0)  Dec (J2000.0)";
+    columns += "  ";
+    appendPadded(columns, "RA (J2000)", 12);
+    columns += "  ";
+    appendPadded(columns, "Dec (J2000)", 12);
     for (const Column& c : COLUMNS) {
         if (!shown(c, layout)) continue;
         columns += ' ';
@@ -149,7 +152,6 @@ std::string textHeading(const Layout& layout, const std::string& siteLine) {
         columns += title;
     }
     columns += "  Con\n";
-    // The RA and Dec columns are 12 wide; their heading is 13 and 13.
     out += columns;
     return out;
 }

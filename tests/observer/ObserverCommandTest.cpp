@@ -11,6 +11,7 @@
 
 #include "cli/CliSupport.h"
 #include "support/MpcLines.h"
+#include "tools/TextChecks.h"
 
 namespace {
 
@@ -217,8 +218,7 @@ TEST_F(ObserverCommands, EphemerisRowsInEachFormat) {
         ++times;
     EXPECT_EQ(times, 13u);
     EXPECT_NE(json.out.find("\"altitude_deg\":"), std::string::npos);
-    EXPECT_EQ(json.out.find(",\n    {\"time\"", json.out.find("\"rows\": [") + 10) > json.out.find("\"rows\": ["), true);
-    EXPECT_EQ(json.out.find("[,"), std::string::npos);
+    EXPECT_EQ(textchecks::JsonValidator(json.out).error(), "") << json.out;
 }
 
 TEST_F(ObserverCommands, EventsInTheZoneAndPolarDaysSaidAsSuch) {
@@ -235,6 +235,7 @@ TEST_F(ObserverCommands, EventsInTheZoneAndPolarDaysSaidAsSuch) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"name\": \"Sun\", \"rise\": null"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"course\": \"always_above\""), std::string::npos) << r.out;
+    EXPECT_EQ(textchecks::JsonValidator(r.out).error(), "") << r.out;
 }
 
 }  // namespace
