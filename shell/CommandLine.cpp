@@ -121,9 +121,17 @@ constexpr OptionDef EPHEMERIS_PLANET_OPTIONS[] = {
     {"--start", ValueKind::Start, NO_FIELD},
 };
 
+// The bodies of an element file, by --select, for the observer's commands.
+constexpr OptionDef OBSERVER_CATALOGUE_OPTIONS[] = {
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
+};
+
 constexpr OptionDef EVENTS_OPTIONS[] = {
     {"--date", ValueKind::EventDate, NO_FIELD},
     {"--mpc", ValueKind::EventMpc, NO_FIELD},
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
     {"--site", ValueKind::SiteText, NO_FIELD},
     {"--tz", ValueKind::Zone, NO_FIELD},
     {"--pressure", ValueKind::Pressure, NO_FIELD},
@@ -643,6 +651,26 @@ public:
         }
     }
 
+    // The observer's commands take a catalogue's bodies by --select only:
+    // a table or a day of every body of MPCORB.DAT is no one's question.
+    void checkObserverCatalogue(const char* command) {
+        if (!catalogueGiven_) {
+            if (!firstCatalogueOption_.empty())
+                fail(std::string("velorbis ") + command + ": " + firstCatalogueOption_ + " needs --catalogue FILE");
+            return;
+        }
+        if (catalogue_.select.empty()) {
+            fail(std::string("velorbis ") + command + ": --catalogue needs --select ID[,ID]... to name its bodies");
+            return;
+        }
+        if (!firstElementOption_.empty()) {
+            fail(std::string("velorbis ") + command + ": " + firstElementOption_ +
+                 " cannot be given with --catalogue: each body's elements come from its line in the file");
+            return;
+        }
+        result_.command.catalogue = catalogue_;
+    }
+
     // The catalogue options against each other and the element options.
     void checkCatalogue(const char* command) {
         const std::string prefix = std::string("velorbis ") + command + ": ";
@@ -757,6 +785,7 @@ void parseObserverCommand(Parser& parser, CommandLine& command, std::string_view
         if (!parser.failed() && request.site.empty())
             parser.fail("velorbis events: --site is needed: the events are those of a place on the Earth; accepted: " +
                         std::string(SITE_ACCEPTED));
+        if (!parser.failed()) parser.checkObserverCatalogue("events");
         if (!parser.failed()) parser.checkObserver("events", false, false);
         return;
     }
@@ -766,9 +795,14 @@ void parseObserverCommand(Parser& parser, CommandLine& command, std::string_view
     if (subject == "minor" || subject == "comet") {
         const bool comet = subject == "comet";
         request.subject = comet ? CommandKind::Comet : CommandKind::MinorPlanet;
-        parser.run({"ephemeris", {comet ? range(COMET_OPTIONS) : range(MINOR_PLANET_OPTIONS), range(OBSERVER_OPTIONS)},
+        parser.run({"ephemeris",
+                    // The elements and --start, not the runs' -o and -q.
+                    {comet ? OptionRange{COMET_OPTIONS, std::end(COMET_OPTIONS) - 2}
+                           : OptionRange{MINOR_PLANET_OPTIONS, std::end(MINOR_PLANET_OPTIONS) - 2},
+                     range(OBSERVER_CATALOGUE_OPTIONS), range(OBSERVER_OPTIONS)},
                     comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet},
                    argc, argv, 3);
+        if (!parser.failed()) parser.checkObserverCatalogue("ephemeris");
     } else {
         request.subject = CommandKind::Planets;
         const int firstOption = subject == "planets" ? 3 : 2;
@@ -945,7 +979,8 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "                   NAME from the sites file\n"
                  "      --tz ZONE    show the times of a zone of the tz database\n"
                  "                   (Europe/Berlin), which the dates are then read in\n"
-                 "  velorbis ephemeris minor|comet [element options] | planets [BODY...]\n"
+                 "  velorbis ephemeris minor|comet [element options | --catalogue FILE\n"
+                 "                 --select ID[,ID]...] | planets [BODY...]\n"
                  "      an observer's table: a row per date with the time, RA and Dec, and\n"
                  "      with --site apparent altitude and azimuth, air mass, the Sun's and\n"
                  "      the Moon's altitude, elongation, Moon distance and phase, magnitude,\n"
@@ -955,6 +990,7 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "                   standard atmosphere at the site's height)\n"
                  "      --csv | --json  the table as CSV or JSON instead of aligned text\n"
                  "  velorbis events [BODY...] --site SITE [--date YYYY-MM-DD] [--mpc LINE]...\n"
+                 "                 [--catalogue FILE --select ID[,ID]...]\n"
                  "      rise, transit and set of the bodies (default all ten), civil,\n"
                  "      nautical and astronomical twilight and the Moon's phase of the\n"
                  "      site's day; --tz, --pressure, --temperature, --csv, --json as above\n"

@@ -170,7 +170,12 @@ int runEphemeris(const CommandLine& command, const std::vector<std::string>& dat
         std::fprintf(stderr, "%s\n", setup.error.c_str());
         return 2;
     }
-    const std::vector<SkyBody> bodies = observerBodies(command);
+    const ObserverBodies chosen = observerBodies(command);
+    if (!chosen.ok) {
+        std::fprintf(stderr, "%s\n", chosen.error.c_str());
+        return chosen.status;
+    }
+    const std::vector<SkyBody>& bodies = chosen.bodies;
     const LoadedTheory theory = loadObserverTheory("ephemeris", bodies, dataFolders);
     if (!theory.ok) {
         std::fprintf(stderr, "%s\n", theory.error.c_str());

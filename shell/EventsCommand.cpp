@@ -117,7 +117,12 @@ int runEvents(const CommandLine& command, const std::vector<std::string>& dataFo
         window.last = window.first + 1.0;
     }
 
-    const std::vector<SkyBody> bodies = observerBodies(command);
+    const ObserverBodies chosen = observerBodies(command);
+    if (!chosen.ok) {
+        std::fprintf(stderr, "%s\n", chosen.error.c_str());
+        return chosen.status;
+    }
+    const std::vector<SkyBody>& bodies = chosen.bodies;
     const LoadedTheory theory = loadObserverTheory("events", bodies, dataFolders);
     if (!theory.ok) {
         std::fprintf(stderr, "%s\n", theory.error.c_str());

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "jobs/CatalogueFile.h"
 #include "jobs/CatalogueIdentity.h"
+#include "jobs/CatalogueSelection.h"
+#include "system/EchoedText.h"
 #include "jobs/DataFolders.h"
 #include "jobs/MpcLine.h"
 #include "jobs/StartupChecks.h"
@@ -32,17 +35,81 @@ SkyBody lineBody(const std::string& line, const JobSettings& defaults) {
 
 }  // namespace
 
-std::vector<SkyBody> observerBodies(const CommandLine& command) {
+namespace {
+
+// The lines of the catalogue that --select names, in the file's order; for
+// events, whose file may be of either kind, the minor planets' reading first
+// and the comets' when it finds only the other kind.
+ObserverBodies catalogueBodies(const CommandLine& command, const char* name) {
+    ObserverBodies result;
+    const CatalogueRequest& request = *command.catalogue;
+    std::vector<MpcLineKind> kinds;
+    if (command.kind == CommandKind::Ephemeris)
+        kinds.push_back(command.observer.subject == CommandKind::Comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet);
+    else
+        kinds = {MpcLineKind::MinorPlanet, MpcLineKind::Comet};
+    std::vector<bool> matched(request.select.size(), false);
+    for (MpcLineKind kind : kinds) {
+        const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
+        std::vector<std::string> lines;
+        const CatalogueRead read = readCatalogueFile(request.path, kind, false, [&](const CatalogueBody& body) {
+            const int id = selectingCatalogueId(request.select, identifyCatalogueLine(body.line, kind), minorPlanet);
+            if (id >= 0) {
+                matched[static_cast<std::size_t>(id)] = true;
+                lines.emplace_back(body.line);
+            }
+            return true;
+        });
+        if (read.outcome == CatalogueOutcome::Failed) {
+            result.ok = false;
+            result.status = 1;
+            result.error = std::string("velorbis ") + name + ": " + echoedText(request.path) + ": " + read.error;
+            return result;
+        }
+        for (const std::string& line : lines) result.bodies.push_back(lineBody(line, command.jobs));
+        if (read.bodies > 0 || read.otherKind == 0) break;
+    }
+    std::string unmatched;
+    for (std::size_t i = 0; i < matched.size(); ++i)
+        if (!matched[i]) unmatched += (unmatched.empty() ? "\"" : ", \"") + echoedText(request.select[i].text) + '"';
+    if (result.bodies.empty()) {
+        result.ok = false;
+        result.status = 2;
+        result.error = std::string("velorbis ") + name + ": --select: no body of " + echoedText(request.path) +
+                       " is named " + unmatched;
+    } else if (!unmatched.empty()) {
+        std::fprintf(stderr, "velorbis %s: --select: no body of %s is named %s\n", name,
+                     echoedText(request.path).c_str(), unmatched.c_str());
+    }
+    return result;
+}
+
+}  // namespace
+
+ObserverBodies observerBodies(const CommandLine& command) {
     const ObserverRequest& request = command.observer;
-    std::vector<SkyBody> bodies;
+    const char* name = command.kind == CommandKind::Ephemeris ? "ephemeris" : "events";
+    ObserverBodies result;
+    std::vector<SkyBody>& bodies = result.bodies;
+    if (command.catalogue) {
+        result = catalogueBodies(command, name);
+        if (!result.ok || command.kind == CommandKind::Ephemeris) return result;
+        // Events: the planets named, then the catalogue's bodies.
+        std::vector<SkyBody> picked = std::move(result.bodies);
+        result.bodies.clear();
+        for (int body : request.bodies) result.bodies.push_back(planetBody(body));
+        for (const std::string& line : request.mpcLines) result.bodies.push_back(lineBody(line, command.jobs));
+        for (SkyBody& body : picked) result.bodies.push_back(std::move(body));
+        return result;
+    }
     if (command.kind == CommandKind::Ephemeris && request.subject != CommandKind::Planets) {
         const bool comet = request.subject == CommandKind::Comet;
-        const std::string name =
+        const std::string whole =
             !command.wholeName.empty() ? command.wholeName : (comet ? command.jobs.comet.name : command.jobs.minorPlanet.name);
-        bodies.push_back(comet ? minorBody(name, cometElements(command.jobs.comet, command.jobs.minorBodyShared), true)
-                               : minorBody(name, minorPlanetElements(command.jobs.minorPlanet, command.jobs.minorBodyShared),
+        bodies.push_back(comet ? minorBody(whole, cometElements(command.jobs.comet, command.jobs.minorBodyShared), true)
+                               : minorBody(whole, minorPlanetElements(command.jobs.minorPlanet, command.jobs.minorBodyShared),
                                            false));
-        return bodies;
+        return result;
     }
     if (!request.bodies.empty()) {
         for (int body : request.bodies) bodies.push_back(planetBody(body));
@@ -50,7 +117,7 @@ std::vector<SkyBody> observerBodies(const CommandLine& command) {
         for (int body : ALL_BODIES) bodies.push_back(planetBody(body));
     }
     for (const std::string& line : request.mpcLines) bodies.push_back(lineBody(line, command.jobs));
-    return bodies;
+    return result;
 }
 
 LoadedTheory loadObserverTheory(const char* command, const std::vector<SkyBody>& bodies,

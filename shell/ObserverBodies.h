@@ -14,8 +14,16 @@
 
 // The bodies of the command: the planets named (all ten, Sun to Pluto and
 // the Moon, when none is), the minor planet or comet of the element options,
-// and with events each --mpc line's body.
-std::vector<SkyBody> observerBodies(const CommandLine& command);
+// with events each --mpc line's body, and the bodies --select picks from
+// --catalogue. ok false with the message and status when the catalogue
+// cannot be read or names none of them.
+struct ObserverBodies {
+    bool ok = true;
+    int status = 0;
+    std::string error;
+    std::vector<SkyBody> bodies;
+};
+ObserverBodies observerBodies(const CommandLine& command);
 
 struct LoadedTheory {
     bool ok = false;

@@ -284,3 +284,38 @@ TEST_F(ObserverCommands, CatalogueRunsTakeTheDatesAndTheSiteAsOneBodysRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bodies --select names in a catalogue get the rows and events of their
+// lines given with --mpc.
+TEST_F(ObserverCommands, CatalogueBodiesByNameInTheTableAndTheEvents) {
+    std::ifstream file(SAMPLE);
+    std::string line, vesta;
+    while (std::getline(file, line))
+        if (line.find("(4) Vesta") != std::string::npos) vesta = line;
+    ASSERT_FALSE(vesta.empty());
+    const std::vector<std::string> when = {"--site", "52.52,13.405,34", "--start", "2025-05-04T22:00", "--step", "1h",
+                                           "--end", "2025-05-05T02:00"};
+    const CliResult picked = velorbis(with({"ephemeris", "minor", "--catalogue", SAMPLE, "--select", "vesta"}, when));
+    const CliResult given = velorbis(with({"ephemeris", "minor", "--mpc", vesta}, when));
+    ASSERT_EQ(picked.status, 0) << picked.err;
+    EXPECT_EQ(picked.out, given.out);
+    EXPECT_EQ(lines(picked.out).at(0), "(4) Vesta");
+
+    const CliResult day = velorbis({"events", "--site", "52.52,13.405,34", "--date", "2025-05-04", "--catalogue", SAMPLE,
+                                    "--select", "4,Nosuch", "--csv"});
+    ASSERT_EQ(day.status, 0) << day.err;
+    EXPECT_NE(day.err.find("no body of"), std::string::npos);
+    EXPECT_NE(day.err.find("\"Nosuch\""), std::string::npos);
+    EXPECT_NE(day.out.find("(4) Vesta,transit,"), std::string::npos) << day.out;
+    EXPECT_EQ(day.out.find("Mars"), std::string::npos) << day.out;
+
+    const CliResult none = velorbis({"events", "--site", "1,2", "--catalogue", SAMPLE, "--select", "Nosuch"});
+    EXPECT_EQ(none.status, 2);
+    const CliResult unnamed = velorbis({"ephemeris", "comet", "--catalogue", SAMPLE});
+    EXPECT_EQ(unnamed.status, 2);
+    EXPECT_NE(unnamed.err.find("--catalogue needs --select"), std::string::npos);
+}
+
+}  // namespace
