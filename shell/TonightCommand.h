@@ -1,0 +1,19 @@
+// velorbis tonight: which planets, minor planets and comets can be seen
+// from a site tonight, when, how high and where to point; as text, CSV or
+// JSON, with the night's altitude chart (--plot) and a finder chart of each
+// body with an index page (--charts).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/CommandLine.h"
+#include "system/SystemDate.h"
+
+// The night is the one that begins on the evening of --date (default
+// today) at --site. Exit status: 0 with the list (or the word that the
+// night has no dark window); 1 when a catalogue cannot be read, the data
+// files cannot be used or a file cannot be written; 2 for a refused
+// request, --strict meeting an unreadable line among them. Nothing is
+// written unless everything asked for can be.
+int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today);
