@@ -190,13 +190,6 @@ bool StarCatalogue::load(std::vector<char> body, std::string& error) {
         return false;
     }
     starCount_ = count;
-    faintest_ = 0;
-    for (std::size_t cell = 0; cell < cells; ++cell)
-        if (cellStart_[cell + 1] > cellStart_[cell]) {
-            // Brightest first: the cell's last star is its faintest.
-            Cursor last(bytes_.data() + recordsOffset_ + (cellStart_[cell + 1] - 1) * STAR_RECORD_SIZE + 12, 2);
-            faintest_ = std::max(faintest_, last.i16() / 100.0);
-        }
     return true;
 }
 
