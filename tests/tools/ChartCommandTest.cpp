@@ -130,7 +130,7 @@ TEST_F(ChartCommand, MakesTheThreeFormatsFromOneDrawing) {
 
 TEST_F(ChartCommand, WithoutSkyFilesSaysSoAndStillDrawsTheTracks) {
     const Outcome r =
-        run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg");
+        run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg --stars hipparcos");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("strchart: no sky-stars.bin in the working directory, /nonexistent/"), std::string::npos)
         << r.err;
@@ -146,10 +146,10 @@ TEST_F(ChartCommand, RefusesOptionsItCannotUse) {
     } cases[] = {
         {"-o chart.jpg", "strchart: -o \"chart.jpg\": accepted: a file name ending in .svg, .pdf or .png"},
         {"-o c.svg --centre 25,10", "accepted: RA,DEC with 0 <= RA < 24 hours"},
-        {"-o c.svg --centre 5:61:00,10", "--centre \"5:61:00,10\": no such body in the file"},  // not coordinates
+        {"-o c.svg --centre 5:61:00,10", "--centre \"5:61:00,10\": accepted: RA,DEC"},
         {"-o c.svg --centre Halley@2026-02-30", "accepted: BODY@YYYY-MM-DD[.d]"},
-        {"-o c.svg --centre Encke", "strchart: --centre \"Encke\": no such body in the file; accepted: Halley"},
-        {"-o c.svg --body mars", "strchart: --body \"mars\": no such body in the file; accepted: Halley"},
+        {"-o c.svg --centre Encke", "strchart: --centre \"Encke\": no such body in the files; accepted: Halley"},
+        {"-o c.svg --body mars", "strchart: --body \"mars\": no such body in the files; accepted: Halley"},
         {"-o c.svg --fov 0", "accepted: 0.05 to 360 degrees"},
         {"-o c.svg --mag-limit bright", "accepted: a magnitude from -2 to 15"},
         {"-o c.svg --on 2026-1-5", "accepted: YYYY-MM-DD or YYYY-MM-DD.d"},
@@ -180,7 +180,10 @@ TEST_F(ChartCommand, ReplacesTheTargetOnlyWithACompleteChart) {
     const Outcome full = run("cd '" + dir_.string() + "' && ulimit -f 16 && trap '' XFSZ && " + DATA + STRCHART +
                              " comet.str -o chart.svg");
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("strchart: chart.svg: File too large"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("strchart: chart.svg could not be written: File too large; an existing file of that name is "
+                            "unchanged"),
+              std::string::npos)
+        << full.err;
     EXPECT_EQ(slurp(path("chart.svg")), "old");
     // No temporary is left behind.
     std::set<std::string> names;
@@ -190,11 +193,13 @@ TEST_F(ChartCommand, ReplacesTheTargetOnlyWithACompleteChart) {
     // A folder or a named pipe in the target's place is refused and left as it was (a pipe would block the write).
     std::filesystem::create_directories(dir_ / "folder.svg");
     ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
-    for (const std::string target : {"folder.svg", "pipe.png"}) {
+    for (const auto& [target, what] : {std::pair<std::string, std::string>{"folder.svg", "a directory"}, {"pipe.png", "a FIFO"}}) {
         SCOPED_TRACE(target);
         const Outcome r = run("cd '" + dir_.string() + "' && " + DATA + STRCHART + " comet.str -o " + target);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("strchart: " + target + ": exists and is not a regular file"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("strchart: " + target + " could not be written: it is " + what + ", not a regular file"),
+                  std::string::npos)
+            << r.err;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.svg"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "pipe.png"));

@@ -211,7 +211,7 @@ TEST(FinderChart, EachBodyHasItsTrackATickPerRecordAndItsName) {
 
     // --body keeps one track, in any case of its name; --centre may name another, which is then not drawn.
     ChartRequest only;
-    only.bodyName = "HALLEY";
+    only.bodyNames = {"HALLEY"};
     EXPECT_EQ(chartOf(positions, only).root->all("g", "body").size(), 1u);
     only.centreBody = "mars";
     const auto centred = chartOf(positions, only);
@@ -231,7 +231,7 @@ TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
     const Case cases[] = {
         {"sixty spread out: every date", 60, 0.02, 0.3, 0, 60, 60},
         {"sixty standing nearly still: few", 60, 0.00002, 0.0003, 0, 1, 10},
-        {"every tenth asked", 60, 0.02, 0.3, 10, 6, 6},
+        {"every tenth asked, and the last", 60, 0.02, 0.3, 10, 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +242,10 @@ TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
         EXPECT_GE(dates.size(), c.least);
         EXPECT_LE(dates.size(), c.most);
         if (c.every) {
-            for (const auto* d : dates) EXPECT_EQ((std::stoi(d->attribute("data-record")) - 1) % 10, 0);
+            for (const auto* d : dates) {
+                const int record = std::stoi(d->attribute("data-record"));
+                EXPECT_TRUE((record - 1) % 10 == 0 || record == c.records) << record;
+            }
         }
         chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
@@ -257,8 +260,7 @@ TEST(FinderChart, MarksWhereEachBodyIsOnTheDateAsked) {
                                              {strfixture::minorLabel("Late", 21, "Jan", 2026), 7.f, 5.5, 15.0, 50},
                                              {strfixture::minorLabel("Late", 31, "Jan", 2026), 7.f, 5.6, 15.5, 50}};
     ChartRequest r;
-    r.onJulianDay = 2461041.5 + 5;  // 2026 January 1 0h + 5 days
-    r.onText = "2026-01-06";
+    r.onDates = {{2461041.5 + 5, "2026-01-06"}};  // 2026 January 1 0h + 5 days
     ChartDrawing drawing = renderStarChart(contentsOf(positions), r, &sky());
     const auto doc = svgtree::parse(drawing.svg);
     const auto marks = doc.root->all("g", "on-mark");

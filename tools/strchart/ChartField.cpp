@@ -80,7 +80,10 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
     };
     if (!wide) {
         field.projection = {ProjectionKind::Stereographic, centre.ra, centre.dec};
-        if (!projectAll() && !request.fovDegrees) wide = true;  // a track reaches 100 degrees from the middle
+        // A track that reaches 100 degrees from its middle takes the band; a
+        // centre the user chose (a pole, say) stays the centre, and the field
+        // shows what lies within reach of it.
+        if (!projectAll() && !request.fovDegrees && !fixedCentre) wide = true;
     }
     if (!wide && !fixedCentre && !plane.empty()) {
         // Centre the field on the middle of the tracks' extent rather than their mean.
@@ -104,6 +107,10 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
                 halfWidth * std::clamp(fixedCentre || maxX == 0 ? 0.75 : maxY / maxX, space.minAspect, space.maxAspect);
             // On a page the plot's own shape; the width asked for is the width shown.
             if (space.height > 0) halfHeight = halfWidth * space.height / space.width;
+        } else if (plane.empty() && fixedCentre) {
+            // Nothing of the tracks within reach of the chosen centre: a wide view about it.
+            halfWidth = 2 * std::tan(60.0 / 4 * DEGREE_TO_RAD);
+            halfHeight = halfWidth * 0.75;
         } else {
             // A margin around the tracks, and never narrower than half a degree.
             const double least = 0.25 * DEGREE_TO_RAD;

@@ -162,7 +162,15 @@ void drawGrid(ChartWriter& w, const VisibleSky& sky) {
         std::string d;
         w.skyPath(points, d);
         lines += "<path d=\"" + d + "\"/>\n";
-        edgeLabel(points, true, raText(ra, raStepMinutes));
+        if (f.mercator()) {
+            // A band's meridians are upright: each label goes under its own, however tall the band.
+            double x = 0, y = 0;
+            if (f.toChart(ra, 0, x, y) && x >= f.left - 0.5 && x <= right + 0.5)
+                texts += "<text class=\"axis\" x=\"" + num(x) + "\" y=\"" + num(bottom + size * 1.3) +
+                         "\" text-anchor=\"middle\">" + raText(ra, raStepMinutes) + "</text>\n";
+        } else {
+            edgeLabel(points, true, raText(ra, raStepMinutes));
+        }
     }
     for (double dec = std::ceil(sky.decLo / decStep) * decStep; dec <= sky.decHi + 1e-9; dec += decStep) {
         if (std::fabs(dec) > 89.999) continue;
@@ -226,15 +234,15 @@ void drawConstellationNames(ChartWriter& w, const SkyData& sky) {
     }
 }
 
-std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double limit) {
+std::vector<CatalogueStar> drawStars(ChartWriter& w, const StarSource& stars, double limit) {
     const Field& f = w.field();
     std::vector<CatalogueStar> candidates;
     if (f.mercator()) {
         const VisibleSky v = visibleSky(f);
-        candidates = sky.stars.starsInBand(v.decLo, v.decHi, limit);
+        candidates = stars.starsInBand(v.decLo, v.decHi, limit);
     } else {
         const double corner = stereographicAngle(std::hypot(f.width, f.height) / 2 / f.scale);
-        candidates = sky.stars.starsNear(f.projection.centreRa, f.projection.centreDec, corner + 0.01, limit);
+        candidates = stars.starsNear(f.projection.centreRa, f.projection.centreDec, corner + 0.01, limit);
     }
     std::vector<CatalogueStar> drawn;
     std::vector<std::pair<double, double>> at;
@@ -258,10 +266,14 @@ std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double 
         double x = 0, y = 0;
         f.toChart(s->ra, s->dec, x, y);
         const double r = starRadius(w.style(), s->magnitude, limit);
-        svg += "<circle data-hip=\"";
-        char digits[16];
-        svg.append(digits, std::to_chars(digits, digits + sizeof digits, s->hip).ptr);
-        svg += "\" cx=\"";
+        svg += "<circle";
+        if (s->hip != 0) {
+            svg += " data-hip=\"";
+            char digits[16];
+            svg.append(digits, std::to_chars(digits, digits + sizeof digits, s->hip).ptr);
+            svg += '"';
+        }
+        svg += " cx=\"";
         appendNumber(svg, x);
         svg += "\" cy=\"";
         appendNumber(svg, y);
