@@ -76,6 +76,26 @@ TEST_F(SkyFolder, EveryFileLoadsWhole) {
     for (const SkyPartFile& file : SKY_FILES) EXPECT_TRUE(sky.has(file.part)) << file.file;
 }
 
+// No proper name is given to two stars; the names the package gave twice
+// stay on the stars the IAU gives them to, and the brightest stars keep theirs.
+TEST_F(SkyFolder, NoStarNameIsGivenTwice) {
+    SkyData sky;
+    std::string problem;
+    ASSERT_TRUE(loadSkyPart(folder(), SkyPart::Names, sky, problem)) << problem;
+    std::map<std::string, std::int32_t> starOf;
+    for (const StarName& n : sky.names) {
+        if (n.proper.empty()) continue;
+        const auto [at, isNew] = starOf.try_emplace(n.proper, n.hip);
+        EXPECT_TRUE(isNew) << n.proper << " names HIP " << at->second << " and HIP " << n.hip;
+    }
+    const std::pair<const char*, std::int32_t> owners[] = {
+        {"Tarazed", 97278}, {"Atik", 17448}, {"Propus", 29655}, {"Menkar", 14135},
+        {"Altair", 97649},  {"Regulus", 49669}, {"Sirius", 32349}, {"Vega", 91262}};
+    for (const auto& [name, hip] : owners) EXPECT_EQ(starOf[name], hip) << name;
+    EXPECT_EQ(sky.nameOf(97804)->proper, "");  // η Aql, no longer a second Tarazed
+    EXPECT_EQ(sky.nameOf(97804)->bayer, "η");
+}
+
 // Any one damaged byte, anywhere in a file, and any change of its length: the
 // file is named, its part stays empty, and every other file still loads.
 TEST_F(SkyFolder, ADamagedFileIsNamedAndLeftOutAlone) {

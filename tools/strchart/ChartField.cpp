@@ -117,6 +117,8 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
             halfWidth = std::max(maxX * 1.15, least);
             halfHeight = std::max(maxY * 1.15, least * space.minAspect);
             halfWidth = std::max(halfWidth, halfHeight * space.minAspect);
+            // A stereographic field is at most 180 degrees across (2 tan 45 degrees on the plane).
+            halfWidth = std::min(halfWidth, 2.0), halfHeight = std::min(halfHeight, 2.0);
         }
         placePlot(field, halfWidth, halfHeight, space);
         return field;

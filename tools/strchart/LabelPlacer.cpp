@@ -38,6 +38,23 @@ bool LabelPlacer::place(double x, double y, double markRadius, double width, dou
     return false;
 }
 
+bool LabelPlacer::placeFar(double x, double y, double markRadius, double width, double height, double reach,
+                           LabelBox& placed) {
+    if (place(x, y, markRadius, width, height, placed, 3)) return true;
+    constexpr int DIRECTIONS = 16;
+    for (double d = markRadius + 3 * height; d <= reach; d += height / 2)
+        for (int k = 0; k < DIRECTIONS; ++k) {
+            const double a = 6.283185307179586 * k / DIRECTIONS;
+            const double cx = x + std::cos(a) * (d + width / 2), cy = y + std::sin(a) * (d + height / 2);
+            const LabelBox box{cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
+            if (take(box)) {
+                placed = box;
+                return true;
+            }
+        }
+    return false;
+}
+
 bool LabelPlacer::placeAt(double x, double y, double markRadius, double width, double height, LabelBox& placed) {
     const double gap = markRadius + 2.0;
     const double diagonal = markRadius * 0.7 + 1.5;

@@ -287,13 +287,15 @@ std::vector<CatalogueStar> drawStars(ChartWriter& w, const StarSource& stars, do
     return drawn;
 }
 
-void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit) {
+void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit,
+                   std::size_t most, std::vector<std::int32_t>& named) {
     const double size = w.style().font * 0.85;
-    std::size_t named = 0;
     const bool narrow = w.field().widthDegrees() < 15;
+    std::size_t tried = 0;
     w.svg() += "<g class=\"star-names\">\n";
     for (const auto& s : drawn) {
-        if (named >= MOST_STAR_NAMES || s.magnitude > limit - (narrow ? 1.5 : 2.5)) break;
+        if (named.size() >= MOST_STAR_NAMES || tried >= most || s.magnitude > limit - (narrow ? 1.5 : 2.5)) break;
+        if (s.hip == 0 || std::find(named.begin(), named.end(), s.hip) != named.end()) continue;
         const StarName* n = sky.nameOf(s.hip);
         if (n == nullptr) continue;
         std::string text;
@@ -304,11 +306,12 @@ void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<Catalog
         else if (narrow && !n->flamsteed.empty())
             text = n->flamsteed + " " + n->constellation;
         if (text.empty()) continue;
+        ++tried;
         double x = 0, y = 0;
         w.field().toChart(s.ra, s.dec, x, y);
         if (w.label(x, y, starRadius(w.style(), s.magnitude, limit), text, size, "star-name", false,
-                    " data-hip=\"" + std::to_string(s.hip) + "\""))
-            ++named;
+                    " data-hip=\"" + std::to_string(s.hip) + "\"", 2))
+            named.push_back(s.hip);
     }
     w.svg() += "</g>\n";
 }

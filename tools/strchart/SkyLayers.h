@@ -31,8 +31,11 @@ inline double starRadius(const Style& style, double magnitude, double limit) {
 // the bright ones lie on top, each Hipparcos star with its number; sets the
 // style's disc sizes for the field. Returns the stars drawn, brightest first.
 std::vector<CatalogueStar> drawStars(ChartWriter& w, const StarSource& stars, double limit);
-// Names of the brighter stars drawn, brightest first, where there is room.
-void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit);
+// Names of the brighter stars drawn, brightest first, where there is room:
+// up to most more names (the few brightest go before the tracks' labels,
+// the rest after); named keeps the stars named so far.
+void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit,
+                   std::size_t most, std::vector<std::int32_t>& named);
 
 struct PlacedObject {
     const DeepSkyObject* object;

@@ -229,11 +229,18 @@ ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartReq
     };
     std::vector<Track> tracks;
     std::map<std::string, int> nameCount;
-    for (const BodyTrack& body : bodies)
-        if (asked(body)) {
-            tracks.push_back(trackOf(body));
-            ++nameCount[body.name];
+    for (const BodyTrack& body : bodies) {
+        if (!asked(body)) continue;
+        Track track = trackOf(body);
+        // A body with no record in the dates asked for is left off the chart and the legend.
+        if (track.shown.empty()) {
+            drawing.notes.push_back(cp437Text(body.name) + " (" + files[body.fileIndex].name +
+                                    ") has no records between the --from and --to dates");
+            continue;
         }
+        tracks.push_back(std::move(track));
+        ++nameCount[body.name];
+    }
     std::vector<const BodyTrack*> drawnBodies;
     for (Track& track : tracks) {
         drawnBodies.push_back(track.body);
@@ -315,8 +322,12 @@ ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartReq
     for (const ChartLayer* layer : request.layers) layer->drawUnderTracks(writer);
     drawCompass(writer);
     const TrackGeometry geometry = drawTrackLines(writer, tracks, request);
+    // The brightest stars are what a user finds the field by: their names
+    // before the tracks' labels, which may go farther out.
+    std::vector<std::int32_t> named;
+    if (sky != nullptr) drawStarNames(writer, *sky, drawn, limit, 3, named);
     DatedRecords dated = drawTrackLabels(writer, tracks, geometry, request, drawing);
-    if (sky != nullptr) drawStarNames(writer, *sky, drawn, limit);
+    if (sky != nullptr) drawStarNames(writer, *sky, drawn, limit, static_cast<std::size_t>(-1), named);
     drawOtherDates(writer, tracks, geometry, request, std::move(dated));
     if (sky != nullptr) {
         drawDeepSkyNames(writer, objects);

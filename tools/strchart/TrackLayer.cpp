@@ -220,7 +220,11 @@ bool placeDate(ChartWriter& w, const std::vector<Track>& tracks, const TrackGeom
     if (text.empty()) return false;
     const double size = w.style().font * 0.82, tick = 4.0 * w.style().starScale;
     LabelBox box{};
-    if (!w.labels().place(p.x, p.y, tick + 1, w.textWidth(text, size), size * 1.25, box, rings)) return false;
+    const double width = w.textWidth(text, size), height = size * 1.25;
+    const bool found = rings > 1 ? w.labels().placeFar(p.x, p.y, tick + 1, width, height,
+                                                       std::max(w.field().width, w.field().height) / 3, box)
+                                 : w.labels().place(p.x, p.y, tick + 1, width, height, box, rings);
+    if (!found) return false;
     placed.push_back({t, i, box});
     return true;
 }
