@@ -178,10 +178,10 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
 }  // namespace
 
-int runScripted(const CommandLine& command, const char* installedDataDir) {
+int runScripted(const CommandLine& command, const std::vector<std::string>& dataFolders) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
-    const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
+    const StartupResult startup = findTheoryFiles(dataFolders);
     if (startup.failure != StartupFailure::None) {
         for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;

@@ -1,7 +1,9 @@
 // The velorbis executable: the program on the user's terminal.
 #include <cstdio>
+#include <string>
 
 #include "console/Console.h"
+#include "system/ExecutablePath.h"
 #include "system/StandardStreams.h"
 #include "system/SystemDate.h"
 #include "console/TerminalBackend.h"
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
         std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
         return 1;
     }
-    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure};
+    const std::string executable = executablePath();
+    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure,
+                                 executable.c_str()};
     return runVelorbis(argc, argv, terminal, currentSystemDate());
 }

@@ -11,25 +11,19 @@ namespace strtools {
 
 namespace {
 
-std::string installedFolder() {
+std::string executable() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "velorbis";
-        if (std::filesystem::exists(beside / SKY_FILES[0].file, error)) return beside.string();
-    }
-    return VELORBIS_DATA_INSTALL_DIR;
+    return error ? std::string() : exe.string();
 }
-
-std::string folderText(const std::string& folder) { return folder.empty() ? "the working directory" : folder; }
 
 }  // namespace
 
 bool findSkyFolder(SkyPart part, std::string& folder, std::vector<std::string>& notes, std::string& why) {
-    static const std::string installed = installedFolder();
+    static const std::vector<std::string> installed = installedDataFolders(executable(), VELORBIS_DATA_INSTALL_DIR);
     const char* file = skyPartFile(part).file;
-    std::string searched;
-    for (const std::string& candidate : dataFolderSearchList(installed.c_str())) {
+    const std::vector<std::string> folders = dataFolderSearchList(installed);
+    for (const std::string& candidate : folders) {
         struct stat info {};
         if (stat((candidate + file).c_str(), &info) == 0) {
             if (S_ISREG(info.st_mode)) {
@@ -39,9 +33,8 @@ bool findSkyFolder(SkyPart part, std::string& folder, std::vector<std::string>& 
             notes.push_back(candidate + file + " is " + fileTypeName(info.st_mode) +
                             ", not a regular file; passed over");
         }
-        searched += (searched.empty() ? "" : ", ") + folderText(candidate);
     }
-    why = std::string("no ") + file + " in " + searched;
+    why = std::string("no ") + file + " in " + dataFoldersText(folders, ", ") + " (searched in that order)";
     return false;
 }
 

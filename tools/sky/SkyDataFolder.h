@@ -1,6 +1,6 @@
 // Finds the sky files as the program finds its theory files: the working
-// directory, then the folder named by VELORBIS_DATA, then the installed
-// share/velorbis (beside the executable's bin/ when an installation was moved).
+// directory, then the folder named by VELORBIS_DATA, then share/velorbis
+// beside the executable's folder, then the folder it was built for.
 #pragma once
 
 #include <string>
