@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "tools/sky/SkyFile.h"
 
 namespace strtools {
@@ -235,18 +236,18 @@ std::vector<CatalogueStar> StarCatalogue::starsNear(double ra, double dec, doubl
     const auto bands = cellsInBand_.size();
     const std::size_t firstBand = std::min<std::size_t>(bands - 1, static_cast<std::size_t>((bottom + 90.0) / 3.0));
     const std::size_t lastBand = std::min<std::size_t>(bands - 1, static_cast<std::size_t>((top + 90.0) / 3.0));
-    const double sinRadius = std::sin(radiusDegrees * DEGREE_TO_RAD);
+    const double sinRadius = sine(radiusDegrees * DEGREE_TO_RAD);
     for (std::size_t b = firstBand; b <= lastBand; ++b) {
         const double bandLow = -90.0 + 3.0 * static_cast<double>(b), bandHigh = bandLow + 3.0;
         // The circle is widest in right ascension at the band's edge nearer the pole.
         const double widest = std::max(std::fabs(bandLow), std::fabs(bandHigh));
-        const double cosWidest = std::cos(widest * DEGREE_TO_RAD);
+        const double cosWidest = cosine(widest * DEGREE_TO_RAD);
         const std::size_t n = cellsInBand_[b];
         if (sinRadius >= cosWidest) {
             readCells(b, 0, n - 1, magLimit, out);
             continue;
         }
-        const double halfWidth = std::asin(sinRadius / cosWidest) / DEGREE_TO_RAD;
+        const double halfWidth = arcsine(sinRadius / cosWidest) / DEGREE_TO_RAD;
         const double cellWidth = 360.0 / static_cast<double>(n);
         double from = ra - halfWidth, to = ra + halfWidth;
         if (to - from + cellWidth >= 360.0) {

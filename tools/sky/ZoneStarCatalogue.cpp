@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "system/FileIO.h"
 
 namespace strtools {
@@ -36,7 +37,7 @@ Vector unit(const Vector& a) { return scaled(a, 1.0 / std::sqrt(dot(a, a))); }
 
 Vector directionOf(double raDegrees, double decDegrees) {
     const double a = raDegrees * DEGREE_TO_RAD, d = decDegrees * DEGREE_TO_RAD;
-    return {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+    return {cosine(d) * cosine(a), cosine(d) * sine(a), sine(d)};
 }
 
 struct Triangle {
@@ -215,8 +216,8 @@ bool ZoneStarCatalogue::open(const std::string& folder, std::vector<std::string>
                 scale = std::max({scale, std::fabs(mu0) * f, std::fabs(mu1) * f});
                 cosFarthest = std::min(cosFarthest, dot(corner, zone.centre));
             }
-            zone.radius = std::acos(std::clamp(cosFarthest, -1.0, 1.0)) * DEGREES_PER_RADIAN;
-            zone.centreDec = std::asin(std::clamp(zone.centre[2], -1.0, 1.0)) * DEGREES_PER_RADIAN;
+            zone.radius = arccosine(std::clamp(cosFarthest, -1.0, 1.0)) * DEGREES_PER_RADIAN;
+            zone.centreDec = arcsine(std::clamp(zone.centre[2], -1.0, 1.0)) * DEGREES_PER_RADIAN;
             zone.first = first;
             zone.count = little32(counts.data() + 4 * z);
             first += zone.count;
@@ -276,9 +277,9 @@ void ZoneStarCatalogue::collect(const Wanted& wanted, double magLimit, std::vect
                 const Vector p = plus(zone.centre, plus(scaled(zone.axis0, x0), scaled(zone.axis1, x1)));
                 CatalogueStar star;
                 star.hip = hip;
-                star.ra = std::atan2(p[1], p[0]) * DEGREES_PER_RADIAN;
+                star.ra = arctangent2(p[1], p[0]) * DEGREES_PER_RADIAN;
                 if (star.ra < 0) star.ra += 360;
-                star.dec = std::atan2(p[2], std::hypot(p[0], p[1])) * DEGREES_PER_RADIAN;
+                star.dec = arctangent2(p[2], hypotenuse(p[0], p[1])) * DEGREES_PER_RADIAN;
                 star.magnitude = static_cast<float>(magnitude);
                 star.colour = static_cast<float>(colourStep * (4.0 / 127.0) - 0.5);
                 out.push_back(star);
@@ -294,7 +295,7 @@ std::vector<CatalogueStar> ZoneStarCatalogue::starsNear(double ra, double dec, d
     collect(
         [&](const Zone& zone) {
             const double reach = std::min(180.0, radiusDegrees + zone.radius);
-            return dot(centre, zone.centre) >= std::cos(reach * DEGREE_TO_RAD) - 1e-12;
+            return dot(centre, zone.centre) >= cosine(reach * DEGREE_TO_RAD) - 1e-12;
         },
         magLimit, out);
     return out;

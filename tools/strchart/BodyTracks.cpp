@@ -8,6 +8,7 @@
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
@@ -74,9 +75,9 @@ bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& dec
     const auto direction = [&](std::size_t i, double out[3]) {
         const StrRecord& r = body.record(i);
         const double ra = rightAscensionHours(r) * 15 * DEGREE_TO_RAD, dec = declinationDegrees(r) * DEGREE_TO_RAD;
-        out[0] = std::cos(dec) * std::cos(ra);
-        out[1] = std::cos(dec) * std::sin(ra);
-        out[2] = std::sin(dec);
+        out[0] = cosine(dec) * cosine(ra);
+        out[1] = cosine(dec) * sine(ra);
+        out[2] = sine(dec);
     };
     for (std::size_t i = 0; i < body.records.size(); ++i) {
         const double ja = recordJulianDay(body.record(i));
@@ -87,13 +88,13 @@ bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& dec
         double u[3], v[3], w[3];
         direction(i, u);
         direction(last ? i : i + 1, v);
-        const double angle = std::acos(std::fmin(1.0, u[0] * v[0] + u[1] * v[1] + u[2] * v[2]));
+        const double angle = arccosine(std::fmin(1.0, u[0] * v[0] + u[1] * v[1] + u[2] * v[2]));
         for (int k = 0; k < 3; ++k)
             w[k] = angle < 1e-12 ? u[k]
-                                 : (std::sin((1 - f) * angle) * u[k] + std::sin(f * angle) * v[k]) / std::sin(angle);
-        raDegrees = std::atan2(w[1], w[0]) * DEGREES_PER_RADIAN;
+                                 : (sine((1 - f) * angle) * u[k] + sine(f * angle) * v[k]) / sine(angle);
+        raDegrees = arctangent2(w[1], w[0]) * DEGREES_PER_RADIAN;
         if (raDegrees < 0) raDegrees += 360;
-        decDegrees = std::atan2(w[2], std::hypot(w[0], w[1])) * DEGREES_PER_RADIAN;
+        decDegrees = arctangent2(w[2], hypotenuse(w[0], w[1])) * DEGREES_PER_RADIAN;
         return true;
     }
     return false;

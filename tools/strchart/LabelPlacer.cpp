@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/Elementary.h"
+
 namespace strtools {
 
 bool LabelPlacer::isFree(const LabelBox& box) const {
@@ -45,7 +47,7 @@ bool LabelPlacer::placeFar(double x, double y, double markRadius, double width, 
     for (double d = markRadius + 3 * height; d <= reach; d += height / 2)
         for (int k = 0; k < DIRECTIONS; ++k) {
             const double a = 6.283185307179586 * k / DIRECTIONS;
-            const double cx = x + std::cos(a) * (d + width / 2), cy = y + std::sin(a) * (d + height / 2);
+            const double cx = x + cosine(a) * (d + width / 2), cy = y + sine(a) * (d + height / 2);
             const LabelBox box{cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
             if (take(box)) {
                 placed = box;

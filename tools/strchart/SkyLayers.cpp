@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 namespace strtools::chart {
 
@@ -33,16 +34,16 @@ std::vector<SkyVertex> densified(const std::vector<SkyVertex>& line, double step
         const SkyVertex a = line[i - 1], b = line[i];
         const double dRa = std::remainder(b.ra - a.ra, 360.0);
         const double length = greatCircle ? angularSeparation(a.ra, a.dec, b.ra, b.dec)
-                                          : std::hypot(dRa * std::cos(a.dec * DEGREE_TO_RAD), b.dec - a.dec);
+                                          : hypotenuse(dRa * cosine(a.dec * DEGREE_TO_RAD), b.dec - a.dec);
         const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
         const Unit u = unitOf(a.ra, a.dec), v = unitOf(b.ra, b.dec);
         for (int k = 1; k <= n; ++k) {
             const double t = static_cast<double>(k) / n;
             if (greatCircle) {
                 const Unit m{u.x + (v.x - u.x) * t, u.y + (v.y - u.y) * t, u.z + (v.z - u.z) * t};
-                double ra = std::atan2(m.y, m.x) * DEGREES_PER_RADIAN;
+                double ra = arctangent2(m.y, m.x) * DEGREES_PER_RADIAN;
                 if (ra < 0) ra += 360;
-                out.push_back({ra, std::atan2(m.z, std::hypot(m.x, m.y)) * DEGREES_PER_RADIAN});
+                out.push_back({ra, arctangent2(m.z, hypotenuse(m.x, m.y)) * DEGREES_PER_RADIAN});
             } else {
                 out.push_back({a.ra + dRa * t, a.dec + (b.dec - a.dec) * t});
             }
@@ -189,9 +190,9 @@ void drawEcliptic(ChartWriter& w) {
     std::vector<SkyVertex> points;
     for (int i = 0; i <= 1440; ++i) {
         const double lambda = i * 0.25 * DEGREE_TO_RAD;
-        double ra = std::atan2(std::sin(lambda) * std::cos(J2000_OBLIQUITY), std::cos(lambda)) * DEGREES_PER_RADIAN;
+        double ra = arctangent2(sine(lambda) * cosine(J2000_OBLIQUITY), cosine(lambda)) * DEGREES_PER_RADIAN;
         if (ra < 0) ra += 360;
-        points.push_back({ra, std::asin(std::sin(J2000_OBLIQUITY) * std::sin(lambda)) * DEGREES_PER_RADIAN});
+        points.push_back({ra, arcsine(sine(J2000_OBLIQUITY) * sine(lambda)) * DEGREES_PER_RADIAN});
     }
     std::string d;
     w.skyPath(points, d);
@@ -241,7 +242,7 @@ std::vector<CatalogueStar> drawStars(ChartWriter& w, const StarSource& stars, do
         const VisibleSky v = visibleSky(f);
         candidates = stars.starsInBand(v.decLo, v.decHi, limit);
     } else {
-        const double corner = stereographicAngle(std::hypot(f.width, f.height) / 2 / f.scale);
+        const double corner = stereographicAngle(hypotenuse(f.width, f.height) / 2 / f.scale);
         candidates = stars.starsNear(f.projection.centreRa, f.projection.centreDec, corner + 0.01, limit);
     }
     std::vector<CatalogueStar> drawn;

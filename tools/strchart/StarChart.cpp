@@ -7,6 +7,7 @@
 #include <map>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "tools/strchart/BodyTracks.h"
 #include "tools/strchart/ChartField.h"
 #include "tools/strchart/ChartLayer.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 namespace strtools::chart {
 
@@ -67,7 +68,7 @@ std::string markerShape(int marker, double x, double y, double r) {
             std::string d;
             for (int k = 0; k < 10; ++k) {
                 const double a = PI / 2 + k * PI / 5, rr = k % 2 == 0 ? 1.3 * r : 0.55 * r;
-                d += (k == 0 ? "M" : " L") + p(x + rr * std::cos(a), y - rr * std::sin(a));
+                d += (k == 0 ? "M" : " L") + p(x + rr * cosine(a), y - rr * sine(a));
             }
             return "<path class=\"marker\" d=\"" + d + " Z\"/>";
         }
@@ -98,7 +99,7 @@ void keepLineClear(ChartWriter& w, const std::vector<TrackPoint>& points) {
         if (std::max(x0, x1) < f.left || std::min(x0, x1) > f.left + f.width || std::max(y0, y1) < f.top ||
             std::min(y0, y1) > f.top + f.height)
             continue;
-        const double length = std::hypot(x1 - x0, y1 - y0);
+        const double length = hypotenuse(x1 - x0, y1 - y0);
         // Only the part inside the plot needs boxes; a chord far longer than
         // the plot is walked over the plot's extent alone.
         const int n = std::clamp(static_cast<int>(length / STEP), 1, 4000);
@@ -117,7 +118,7 @@ void appendCurve(std::string& d, const std::vector<TrackPoint>& points, std::siz
     appendNumber(d, points[from].y);
     for (std::size_t i = from; i < to; ++i) {
         const TrackPoint &a = points[i], &b = points[i + 1];
-        const double h = std::hypot(b.x - a.x, b.y - a.y) / 3;
+        const double h = hypotenuse(b.x - a.x, b.y - a.y) / 3;
         d += " C";
         appendNumber(d, a.x + a.tx * h);
         d += ' ';
@@ -248,7 +249,7 @@ void writeDates(ChartWriter& w, const std::vector<Track>& tracks, const TrackGeo
         const TrackPoint& p = geometry[d.track][d.index];
         // The nearest point of the box; a label more than a little beyond the tick gets a leader.
         const double nx = std::clamp(p.x, d.box.left, d.box.right), ny = std::clamp(p.y, d.box.top, d.box.bottom);
-        const double gap = std::hypot(nx - p.x, ny - p.y);
+        const double gap = hypotenuse(nx - p.x, ny - p.y);
         if (gap > tick + 6) {
             const double ux = (nx - p.x) / gap, uy = (ny - p.y) / gap;
             w.svg() += "<path class=\"leader\" d=\"M" + num(p.x + ux * (tick + 1)) + " " + num(p.y + uy * (tick + 1)) +
@@ -314,10 +315,10 @@ TrackGeometry drawTrackLines(ChartWriter& w, const std::vector<Track>& tracks, c
                 if (f.mercator()) dx = std::remainder(dx, 2 * PI * f.scale);
                 dx *= side;
                 const double dy = (points[j].y - points[i].y) * side;
-                const double length = std::hypot(dx, dy);
+                const double length = hypotenuse(dx, dy);
                 if (length > 1e-9) sx += dx / length, sy += dy / length;
             }
-            const double length = std::hypot(sx, sy);
+            const double length = hypotenuse(sx, sy);
             if (length > 1e-9)
                 points[i].tx = sx / length, points[i].ty = sy / length;
             else
@@ -362,7 +363,7 @@ TrackGeometry drawTrackLines(ChartWriter& w, const std::vector<Track>& tracks, c
             if (p.tx == 0 && p.ty == 0) {
                 const std::size_t j = i > 0 && points[i - 1].valid ? i - 1 : i + 1;
                 const double dx = j < points.size() ? points[j].x - p.x : 1, dy = j < points.size() ? points[j].y - p.y : 0;
-                const double length = std::hypot(dx, dy);
+                const double length = hypotenuse(dx, dy);
                 nx = length > 1e-9 ? -dy / length : 0, ny = length > 1e-9 ? dx / length : 1;
             }
             const std::size_t record = track.body->records[track.shown[i]];
