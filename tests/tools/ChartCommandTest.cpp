@@ -411,7 +411,8 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
     const Outcome r = inDir(STRCHART + " comet.str -o c.svg --on 2026-01-05 --on 2026-02-08.5 --on 2026-09-01");
     ASSERT_EQ(r.status, 0) << r.err;
     std::set<std::string> marked;
-    for (const auto* m : svgtree::parse(slurp(path("c.svg"))).root->all("g", "on-mark")) marked.insert(m->attribute("data-date"));
+    const auto doc = svgtree::parse(slurp(path("c.svg")));
+    for (const auto* m : doc.root->all("g", "on-mark")) marked.insert(m->attribute("data-date"));
     EXPECT_EQ(marked, (std::set<std::string>{"2026-01-05", "2026-02-08.5"}));
     EXPECT_NE(r.err.find("Halley is not on the chart on 2026-09-01"), std::string::npos) << r.err;
 }

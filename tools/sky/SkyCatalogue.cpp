@@ -280,51 +280,61 @@ const SkyPartFile& skyPartFile(SkyPart part) {
     return SKY_FILES[0];
 }
 
+namespace {
+
+// Each part's load from a checked body (false with fault set when its
+// entries make no sense) and the emptying of what a damaged file left.
+struct PartLoader {
+    SkyPart part;
+    bool (*load)(std::vector<char> body, SkyData& sky, std::string& fault);
+    void (*empty)(SkyData& sky);
+};
+constexpr PartLoader PART_LOADERS[] = {
+    {SkyPart::Stars, [](std::vector<char> b, SkyData& s, std::string& f) { return s.stars.load(std::move(b), f); },
+     [](SkyData& s) { s.stars = StarCatalogue(); }},
+    {SkyPart::Names, [](std::vector<char> b, SkyData& s, std::string&) { return loadNames(std::move(b), s.names); },
+     [](SkyData& s) { s.names.clear(); }},
+    {SkyPart::Figures, [](std::vector<char> b, SkyData& s, std::string&) { return loadLines(std::move(b), s.figures); },
+     [](SkyData& s) { s.figures.clear(); }},
+    {SkyPart::Boundaries,
+     [](std::vector<char> b, SkyData& s, std::string&) {
+         if (!loadLines(std::move(b), s.boundaries)) return false;
+         s.constellationMap = ConstellationMap(s.boundaries);
+         return true;
+     },
+     [](SkyData& s) {
+         s.boundaries.clear();
+         s.constellationMap = ConstellationMap();
+     }},
+    {SkyPart::Constellations,
+     [](std::vector<char> b, SkyData& s, std::string&) { return loadConstellations(std::move(b), s.constellations); },
+     [](SkyData& s) { s.constellations.clear(); }},
+    {SkyPart::DeepSky, [](std::vector<char> b, SkyData& s, std::string&) { return loadDeepSky(std::move(b), s.deepSky); },
+     [](SkyData& s) { s.deepSky.clear(); }},
+};
+
+}  // namespace
+
 bool loadSkyPart(const std::string& folder, SkyPart part, SkyData& sky, std::string& problem) {
     const SkyPartFile& file = skyPartFile(part);
     const std::string path = folder + file.file;
+    const unsigned bit = 1u << static_cast<unsigned>(part);
     std::vector<char> body;
     const SkyFileRead read = readSkyFile(path, file.magic, body);
-    if (read.fault != SkyFileFault::None) {
-        problem = path + " " + read.reason;
-        return false;
+    std::string fault = read.reason;
+    bool ok = read.fault == SkyFileFault::None;
+    for (const PartLoader& loader : PART_LOADERS) {
+        if (loader.part != part) continue;
+        if (ok) {
+            std::string entries = "its entries do not match its layout";
+            ok = loader.load(std::move(body), sky, entries);
+            if (!ok) fault = "damaged: " + entries;
+        }
+        // What was read of a damaged file is not drawn.
+        if (!ok) loader.empty(sky);
     }
-    bool ok = false;
-    std::string fault = "damaged: its entries do not match its layout";
-    switch (part) {
-        case SkyPart::Stars:
-            ok = sky.stars.load(std::move(body), fault);
-            if (!ok) fault = "damaged: " + fault;
-            break;
-        case SkyPart::Names:
-            ok = loadNames(std::move(body), sky.names);
-            break;
-        case SkyPart::Figures:
-            ok = loadLines(std::move(body), sky.figures);
-            break;
-        case SkyPart::Boundaries:
-            ok = loadLines(std::move(body), sky.boundaries);
-            if (ok) sky.constellationMap = ConstellationMap(sky.boundaries);
-            break;
-        case SkyPart::Constellations:
-            ok = loadConstellations(std::move(body), sky.constellations);
-            break;
-        case SkyPart::DeepSky:
-            ok = loadDeepSky(std::move(body), sky.deepSky);
-            break;
-    }
-    const unsigned bit = 1u << static_cast<unsigned>(part);
     if (!ok) {
         problem = path + " " + fault;
-        // What was read of a damaged file is not drawn.
-        switch (part) {
-            case SkyPart::Stars: sky.stars = StarCatalogue(); break;
-            case SkyPart::Names: sky.names.clear(); break;
-            case SkyPart::Figures: sky.figures.clear(); break;
-            case SkyPart::Boundaries: sky.boundaries.clear(); sky.constellationMap = ConstellationMap(); break;
-            case SkyPart::Constellations: sky.constellations.clear(); break;
-            case SkyPart::DeepSky: sky.deepSky.clear(); break;
-        }
         sky.loaded &= ~bit;
         return false;
     }
