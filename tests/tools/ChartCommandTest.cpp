@@ -248,7 +248,7 @@ TEST_F(ChartCommand, TracksAreCurvesThroughEveryRecordWithTicksAcross) {
         const char* command;
         bool loop;
     } cases[] = {{"a3.str --centre 'C/2023 A3@2024-10-18' --fov 45", false},
-                 {"plan.str --body mars", false},
+                 {"plan.str --body mars --fov 170", false},
                  {"plan27.str --body mars --centre mars@2027-02-20 --fov 25", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -269,6 +269,19 @@ TEST_F(ChartCommand, TracksAreCurvesThroughEveryRecordWithTicksAcross) {
             ++checked;
         }
         EXPECT_EQ(checked, ticks.size());
+        // The curve passes through every record, where the test's own projection puts it.
+        const auto frame = chartchecks::frameOf(doc);
+        ASSERT_EQ(frame.projection, "stereographic");
+        const auto contents = contentsOf(std::string(c.command).substr(0, std::string(c.command).find(' ')));
+        for (const auto* tick : ticks) {
+            const auto& record = contents.records.at(std::stoul(tick->attribute("data-record")) - 1);
+            double x = 0, y = 0;
+            ASSERT_TRUE(frame.toChart(strtools::rightAscensionHours(record) * 15, strtools::declinationDegrees(record), x, y));
+            const bool through = std::any_of(curve.begin(), curve.end(), [&](const svgtree::Cubic& p) {
+                return std::hypot(p.x0 - x, p.y0 - y) < 0.1 || std::hypot(p.x3 - x, p.y3 - y) < 0.1;
+            });
+            EXPECT_TRUE(through) << "record " << tick->attribute("data-record");
+        }
         if (!c.loop) continue;
         // The turning records: where the track's motion across the chart reverses.
         std::size_t turns = 0;
