@@ -35,7 +35,7 @@ constexpr std::size_t BATCHES_WAITING_PER_THREAD = 4;
 constexpr double SAMPLE_STEP = 10.0 / 1440.0;
 constexpr double HALF_HOUR = 1.0 / 48.0;
 // How far from its best moment a body's rise and set are looked for.
-constexpr double PASS_REACH = 13.0 / 24.0;
+constexpr double PASS_REACH = 18.0 / 24.0;
 
 unsigned threadsFor(int asked) {
     if (asked > 0) return static_cast<unsigned>(asked);
@@ -49,13 +49,15 @@ std::string dayText(const CalendarDate& date) {
     return text;
 }
 
-// A catalogue line as the job reads it (as --mpc does): the body, named by
-// its whole readable designation, with what its row says of its elements.
-bool bodyOfLine(std::string_view line, MpcLineKind kind, const JobSettings& base, double tonight, TonightBody& out) {
+}  // namespace
+
+std::optional<TonightBody> tonightBodyOf(std::string_view line, MpcLineKind kind, const JobSettings& base,
+                                         double tonight) {
     JobSettings jobs = base;
     const bool comet = kind == MpcLineKind::Comet;
     const MpcFill fill = comet ? fillFromCometLine(line, jobs) : fillFromMinorPlanetLine(line, jobs);
-    if (!fill.accepted) return false;
+    if (!fill.accepted) return std::nullopt;
+    TonightBody out;
     const CatalogueIdentity identity = identifyCatalogueLine(line, kind);
     const OrbitElements elements = comet ? cometElements(jobs.comet, jobs.minorBodyShared)
                                          : minorPlanetElements(jobs.minorPlanet, jobs.minorBodyShared);
@@ -86,8 +88,10 @@ bool bodyOfLine(std::string_view line, MpcLineKind kind, const JobSettings& base
             out.warning = text;
         }
     }
-    return true;
+    return out;
 }
+
+namespace {
 
 // Whether the line's orbit keeps the body fainter than limit tonight.
 bool surelyFainter(const CatalogueLine& parsed, MpcLineKind kind, const JobSettings& jobs, const NightSky& sky,
@@ -173,8 +177,9 @@ private:
             }
             changed_.notify_all();
             for (Candidate& candidate : batch) {
-                TonightBody body;
-                if (!bodyOfLine(candidate.line, kind_, jobs_, tonight, body)) continue;
+                std::optional<TonightBody> read = tonightBodyOf(candidate.line, kind_, jobs_, tonight);
+                if (!read) continue;
+                TonightBody& body = *read;
                 body.catalogue = search_.catalogue;
                 body.lineNumber = candidate.lineNumber;
                 body.best = bestMoment(sky_, body.body);
@@ -306,18 +311,24 @@ void passEvents(const NightSky& sky, const SharedMoments& shared, const TonightB
         above[i] = h.altitude - HORIZON_REFRACTION;
         hourAngle[i] = h.hourAngle;
     }
+    // Below the horizon at its best moment (so never listed) a body's pass
+    // is the next one.
+    const bool upAtBest = placeAt(sky, body.body, sky.at(body.best.ut)).horizontal.altitude > HORIZON_REFRACTION;
     bool crosses = false;
     for (std::size_t i = 0; i + 1 < moments.size(); ++i) {
         if ((above[i] > 0) == (above[i + 1] > 0)) continue;
         crosses = true;
         const bool rising = above[i + 1] > 0;
-        const double t = moments[i + 1]->frame.ut;
-        if (rising && t <= body.best.ut) {
-            events.rise = crossingBetween(sky, body.body, *moments[i], above[i], *moments[i + 1], above[i + 1],
-                                          HORIZON_REFRACTION, false);
-        } else if (!rising && moments[i]->frame.ut >= body.best.ut && !events.set) {
-            events.set = crossingBetween(sky, body.body, *moments[i], above[i], *moments[i + 1], above[i + 1],
-                                         HORIZON_REFRACTION, false);
+        const auto crossing = [&] {
+            return crossingBetween(sky, body.body, *moments[i], above[i], *moments[i + 1], above[i + 1],
+                                   HORIZON_REFRACTION, false);
+        };
+        if (upAtBest) {
+            if (rising && moments[i + 1]->frame.ut <= body.best.ut) events.rise = crossing();
+            else if (!rising && moments[i]->frame.ut >= body.best.ut && !events.set) events.set = crossing();
+        } else if (moments[i]->frame.ut >= body.best.ut) {
+            if (rising && !events.rise) events.rise = crossing();
+            else if (!rising && events.rise && !events.set) events.set = crossing();
         }
     }
     events.course = crosses ? DayCourse::Crosses : above.front() > 0 ? DayCourse::AlwaysAbove : DayCourse::AlwaysBelow;

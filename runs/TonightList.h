@@ -37,6 +37,12 @@ struct TonightBody {
     NightBest best;
 };
 
+// The body of a catalogue line as --mpc reads it (the same validation and
+// rounding), named by its whole readable designation, its elements' age
+// reckoned at `tonight` (a UT Julian Date); none when the line is refused.
+std::optional<TonightBody> tonightBodyOf(std::string_view line, MpcLineKind kind, const JobSettings& jobs,
+                                         double tonight);
+
 enum class TonightSort { Time, Magnitude, Altitude };
 
 // The list's order: by the best moment, by magnitude (brightest first) or by
