@@ -8,3 +8,6 @@ add_test(NAME tonight.pyephem_nights
 set_tests_properties(tonight.pyephem_nights PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 # The catalogue tests read catalogues made by the synthetic generator.
 target_link_libraries(test_tonight PRIVATE velorbis_mpcgen ZLIB::ZLIB)
+# The plot is read back with expat.
+find_package(EXPAT REQUIRED)
+target_link_libraries(test_tonight PRIVATE EXPAT::EXPAT)
