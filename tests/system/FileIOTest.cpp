@@ -19,49 +19,13 @@
 #include "system/FileFaults.h"
 #include "system/FileIO.h"
 #include "system/TemporaryFiles.h"
+#include "system/InTemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Each test runs in a fresh folder of its own as the working directory, since
-// the program names its files relative to it.
-class FileLayer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/velorbis-fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-        ioErrorFlag = 0;
-        clearFileFaults();
-    }
-    void TearDown() override {
-        clearFileFaults();
-        ioErrorFlag = 0;
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
-    static void writeFile(const std::string& name, const std::string& content) {
-        std::ofstream(name, std::ios::binary) << content;
-    }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<std::string> folderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    fs::path previous_;
-    fs::path folder_;
-};
+using FileLayer = InTemporaryFolder;
 
 TEST_F(FileLayer, WriteSeekReadRoundTrip) {
     FileHandle* out = openForWriting("data.bin");
