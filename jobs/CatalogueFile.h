@@ -56,6 +56,10 @@ struct CatalogueRead {
     long unreadable = 0;   // lines skipped because they cannot be read, other kind included
     long otherKind = 0;    // of those, lines of the other one-line format
     std::vector<CatalogueProblem> problems;  // the first CATALOGUE_PROBLEMS_SHOWN, in file order
+    // Bytes after the last gzip member that are no member (padding, or a file
+    // appended to a compressed one): not read. In strict mode they refuse
+    // the file.
+    long long trailingBytes = 0;
 };
 
 constexpr std::size_t CATALOGUE_PROBLEMS_SHOWN = 5;
@@ -102,7 +106,10 @@ private:
 
 // Reads the file at path (gzip or plain) through a scanner: one thread reads
 // and decompresses, others parse, and take is called on the caller's thread,
-// in file order, exactly as the scanner alone would call it.
+// in file order, exactly as the scanner alone would call it. Where the
+// system starts no thread (a memory limit, say), the caller's thread does it
+// all. A UTF-8 byte-order mark at the start of the text is skipped; a gzip
+// file may hold several members, read one after another.
 //
 // progress, when given, is called on the caller's thread as the reading goes
 // on, with the bytes of the file as stored (compressed, for a gzip file) read
@@ -110,6 +117,10 @@ private:
 using CatalogueProgress = std::function<void(long long done, long long size)>;
 CatalogueRead readCatalogueFile(const std::string& path, MpcLineKind wanted, bool strict,
                                 const CatalogueTaker& take, const CatalogueProgress& progress = {});
+
+// "1,234 bytes after the end of the compressed data are no gzip member and
+// were not read".
+std::string trailingBytesText(long long bytes);
 
 // One line for standard error about the skipped lines, empty when there are
 // none: "3 lines could not be read: line 1042: columns 27-35 (mean anomaly M)

@@ -212,6 +212,9 @@ std::string prepareLine(std::string_view& line) {
     return {};
 }
 
+constexpr const char* MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+
 bool looksLikeMinorPlanet(std::string_view line) {
     MpcDate date{};
     return line.size() >= 25 && line[19] == ' ' && unpackMpcDate(line.substr(20, 5), date) &&
@@ -243,6 +246,12 @@ std::string numberedName(long number) {
 }
 
 }  // namespace
+
+int gregorianDaysInMonth(int year, int month) {
+    constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 bool unpackMpcDate(std::string_view packed, MpcDate& date) {
     if (packed.size() != 5) return false;
@@ -348,6 +357,13 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
             reader.refuse(columnsName(MP_EPOCH) + " hold \"" + std::string(*epoch) +
                           "\", which is not a packed date (century I, J or K, two digits of the year, month "
                           "1-9 or A-C, day 1-9 or A-V)");
+        } else if (!reader.failed() && epoch && mp.epoch.day > gregorianDaysInMonth(mp.epoch.year, mp.epoch.month)) {
+            char text[200];
+            std::snprintf(text, sizeof text, " hold \"%.*s\", %d %s %d, a day that %s %d does not have",
+                          static_cast<int>(epoch->size()), epoch->data(), mp.epoch.year,
+                          MONTH_NAMES[mp.epoch.month - 1], static_cast<int>(mp.epoch.day),
+                          MONTH_NAMES[mp.epoch.month - 1], mp.epoch.year);
+            reader.refuse(columnsName(MP_EPOCH) + text);
         }
     }
     mp.meanAnomaly = reader.number(MP_MEAN_ANOMALY, true).value_or(0);

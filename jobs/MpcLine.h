@@ -86,7 +86,13 @@ MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs);
 
 // A packed date of the MPC (century I, J or K; two digits of the year; month
 // 1-9 or A-C; day 1-9 or A-V). False when the five characters are not one.
+// The day is not checked against the month ("K252V", February 31, unpacks):
+// the line parser refuses such an epoch with its own reason.
 bool unpackMpcDate(std::string_view packed, MpcDate& date);
+
+// The days of a month (1-12) of the Gregorian calendar, the calendar of every
+// date the MPC's lines give.
+int gregorianDaysInMonth(int year, int month);
 
 // The readable form of a packed designation, minor planet ("00433" -> "(433)",
 // "K07Tf8A" -> "2007 TA418", "PLS2040" -> "2040 P-L") or comet provisional

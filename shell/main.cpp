@@ -2,12 +2,14 @@
 #include <cstdio>
 
 #include "console/Console.h"
+#include "system/AddressSpace.h"
 #include "system/StandardStreams.h"
 #include "system/SystemDate.h"
 #include "console/TerminalBackend.h"
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
+    fitAllocatorToAddressSpaceLimit();
     if (!occupyClosedStandardDescriptors()) {
         std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
         return 1;

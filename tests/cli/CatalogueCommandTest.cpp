@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueRefusal{"TableIntoAFolder", {"minor", "--catalogue", "SAMPLE", "--table", "folder"}, 1,
                          "folder could not be written (it is a directory"},
         CatalogueRefusal{"SplitIntoAFile", {"minor", "--catalogue", "SAMPLE", "--split", "t.csv"}, 1,
-                         "t.csv/1.str could not be written"}),
+                         "t.csv could not be written (it is a regular file, not a folder); nothing was written"}),
     [](const ::testing::TestParamInfo<CatalogueRefusal>& info) { return info.param.label; });
 
 }  // namespace
