@@ -3,22 +3,23 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Numeric.h"
 #include "astro/TheoryPosition.h"
 
 void eclipticToEquatorial(double lambda, double beta, double epsilon, double& ra, double& dec) {
-    const double sinEps = std::sin(epsilon);
-    const double cosEps = std::cos(epsilon);
-    const double sinLam = std::sin(lambda);
-    const double cosLam = std::cos(lambda);
-    const double sinBet = std::sin(beta);
-    const double cosBet = std::cos(beta);
-    double alpha = std::atan2(cosBet * sinLam * cosEps - sinBet * sinEps, cosBet * cosLam);
+    const double sinEps = sine(epsilon);
+    const double cosEps = cosine(epsilon);
+    const double sinLam = sine(lambda);
+    const double cosLam = cosine(lambda);
+    const double sinBet = sine(beta);
+    const double cosBet = cosine(beta);
+    double alpha = arctangent2(cosBet * sinLam * cosEps - sinBet * sinEps, cosBet * cosLam);
     if (alpha < 0.0) {
         alpha += TWO_PI;
     }
     ra = alpha;
-    dec = std::asin(sinBet * cosEps + cosBet * sinEps * sinLam);
+    dec = arcsine(sinBet * cosEps + cosBet * sinEps * sinLam);
 }
 
 void geocentricFromSpherical(const SphericalCoord& body, const SphericalCoord& observer,
@@ -36,8 +37,8 @@ void geocentricFromRect(const RectCoord& body, const RectCoord& sun, SphericalCo
     const double eta = body.y + sun.y;
     const double zeta = body.z + sun.z;
     const double delta = std::sqrt(xi * xi + eta * eta + zeta * zeta);
-    out.longitude = normalizeAngle(std::atan2(eta, xi));
-    out.latitude = std::asin(zeta / delta);
+    out.longitude = normalizeAngle(arctangent2(eta, xi));
+    out.latitude = arcsine(zeta / delta);
     out.radius = delta;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Numeric.h"
 
 double keplerStartingValue(double M, double e) {
@@ -13,7 +14,7 @@ double keplerStartingValue(double M, double e) {
     // nearly parabolic ellipses close to perihelion.
     const double alpha = (1.0 - e) / (4.0 * e + 0.5);
     const double beta = M / (8.0 * e + 1.0);
-    const double root = std::cbrt(std::fabs(beta) + std::sqrt(beta * beta + alpha * alpha * alpha));
+    const double root = cubeRoot(std::fabs(beta) + std::sqrt(beta * beta + alpha * alpha * alpha));
     const double z = beta < 0.0 ? -root : root;
     double s = z - alpha / z;
     s = s - 0.078 * s * s * s * s * s / (1.0 + e);
@@ -24,14 +25,14 @@ double solveEllipticKepler(double M, double e) {
     M = normalizeAngleSigned(M);
     double E = keplerStartingValue(M, e);
     for (int k = 0; k < KEPLER_ITERATION_LIMIT; ++k) {
-        const double dE = (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+        const double dE = (M + e * sine(E) - E) / (1.0 - e * cosine(E));
         E += dE;
         // A NaN step fails the comparison and ends the loop as well.
         if (!(std::fabs(dE) > 0.000001)) {
             break;
         }
     }
-    return 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(E / 2.0));
+    return 2.0 * arctangent(std::sqrt((1.0 + e) / (1.0 - e)) * tangent(E / 2.0));
 }
 
 double solveParabolic(double t, double q) {
@@ -44,7 +45,7 @@ double solveParabolic(double t, double q) {
             break;
         }
     }
-    return 2.0 * std::atan(s);
+    return 2.0 * arctangent(s);
 }
 
 double nearParabolicReach(double q, double e) {
@@ -55,9 +56,9 @@ double nearParabolicReach(double q, double e) {
     // out in x (and below the asymptote tan(v/2) = 1/sqrt(g), which u < 1
     // keeps it under), from x to the time by the hyperbola's own equation.
     const double g = (e - 1.0) / (e + 1.0);
-    const double u = std::pow(1e-6 * g, 1.0 / 50.0);
-    const double H = 2.0 * std::atanh(std::sqrt(u));
-    const double M = e * std::sinh(H) - H;
+    const double u = power(1e-6 * g, 1.0 / 50.0);
+    const double H = 2.0 * areaHyperbolicTangent(std::sqrt(u));
+    const double M = e * hyperbolicSine(H) - H;
     const double perAxis = (e - 1.0) / q;
     return M / (GAUSS_K * perAxis * std::sqrt(perAxis)) / DAYS_PER_JULIAN_CENTURY;
 }
@@ -82,7 +83,7 @@ bool nearParabolicSeries(double t, double q, double e, bool stopEarly, double& x
         const double W = BARKER_CONSTANT * t * DAYS_PER_JULIAN_CENTURY / (q * std::sqrt(q));
         if (std::fabs(W) > std::sqrt(s2) * (s2 + 3.0) && beyondReach()) return false;
     }
-    x = std::tan(solveParabolic(t, q) / 2.0);
+    x = tangent(solveParabolic(t, q) / 2.0);
     const double gamma = (1.0 - e) / (1.0 + e);
     const double Q = (GAUSS_K / (2.0 * q)) * std::sqrt((1.0 + e) / q) * t * DAYS_PER_JULIAN_CENTURY;
     double d = 0.0;
@@ -116,7 +117,7 @@ bool nearParabolicSeries(double t, double q, double e, bool stopEarly, double& x
 double solveNearParabolic(double t, double q, double e) {
     double x = 0.0;
     if (nearParabolicSeries(t, q, e, true, x)) {
-        return 2.0 * std::atan(x);
+        return 2.0 * arctangent(x);
     }
     // The series diverges for e well away from 1 far from perihelion; there
     // the conic's own equation, with the mean anomaly from q and e, gives the
@@ -138,9 +139,9 @@ double solveHyperbolicAnomaly(double M, double e) {
     // e sinh H − H ≥ (e − 1) sinh H, so this start lies at or beyond the root;
     // the function is convex and increasing there, so Newton's steps approach
     // the root from that side without overshooting it.
-    double H = std::asinh(m / (e - 1.0));
+    double H = areaHyperbolicSine(m / (e - 1.0));
     for (int k = 0; k < HYPERBOLIC_ITERATION_LIMIT; ++k) {
-        const double dH = (e * std::sinh(H) - H - m) / (e * std::cosh(H) - 1.0);
+        const double dH = (e * hyperbolicSine(H) - H - m) / (e * hyperbolicCosine(H) - 1.0);
         H -= dH;
         if (!(std::fabs(dH) > 1e-14 * (1.0 + H))) {
             break;
@@ -151,5 +152,5 @@ double solveHyperbolicAnomaly(double M, double e) {
 
 double solveHyperbolicKepler(double M, double e) {
     const double H = solveHyperbolicAnomaly(M, e);
-    return 2.0 * std::atan(std::sqrt((e + 1.0) / (e - 1.0)) * std::tanh(H / 2.0));
+    return 2.0 * arctangent(std::sqrt((e + 1.0) / (e - 1.0)) * hyperbolicTangent(H / 2.0));
 }

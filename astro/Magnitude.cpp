@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ double phaseAngleFromSides(double r, double R, double delta) {
     if (std::isnan(u)) {
         return PI;
     }
-    return std::acos(u);
+    return arccosine(u);
 }
 
 double planetMagnitude(std::int16_t body, double r, double delta, double i, double deltaU, double B) {
-    double m = 5.0 * std::log10(r * delta);
+    double m = 5.0 * logarithm10(r * delta);
     if (body < 0 || body >= static_cast<int>(std::size(PLANET_MAGNITUDES))) {
         return m;
     }
@@ -61,19 +62,19 @@ double planetMagnitude(std::int16_t body, double r, double delta, double i, doub
     if (body == SATURN_INDEX) {
         // The ring brightens by its tilt alone: north and south views of the
         // same opening give the same magnitude.
-        const double sinB = std::sin(B);
+        const double sinB = sine(B);
         m += 0.044 * (deltaU * DEGREES_PER_RADIAN) - 2.60 * std::fabs(sinB) + 1.25 * sinB * sinB;
     }
     return m;
 }
 
 double cometMagnitude(double delta, double r, double g, double k) {
-    return g + 5.0 * std::log10(delta) + k * std::log10(r);
+    return g + 5.0 * logarithm10(delta) + k * logarithm10(r);
 }
 
 double minorPlanetMagnitude(double delta, double r, double beta, double H, double G) {
-    const double t = std::tan(beta / 2.0);
-    const double phi1 = std::exp(-3.33 * std::pow(t, 0.63));
-    const double phi2 = std::exp(-1.87 * std::pow(t, 1.22));
-    return 5.0 * std::log10(delta * r) + H - 2.5 * std::log10((1.0 - G) * phi1 + G * phi2);
+    const double t = tangent(beta / 2.0);
+    const double phi1 = exponential(-3.33 * power(t, 0.63));
+    const double phi2 = exponential(-1.87 * power(t, 1.22));
+    return 5.0 * logarithm10(delta * r) + H - 2.5 * logarithm10((1.0 - G) * phi1 + G * phi2);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/LunarArguments.h"
 #include "astro/Numeric.h"
 #include "astro/SeriesArgument.h"
@@ -220,10 +221,10 @@ void moonPosition(double T, SphericalCoord& out) {
         sumB += t.latitude * termArgument(t, multD, multM, multMp, multF).sine;
     }
 
-    const double sinA1 = std::sin(A1);
-    sumL += 3958.0 * sinA1 + 1962.0 * std::sin(Lp - F) + 318.0 * std::sin(A2);
-    sumB += -2235.0 * std::sin(Lp) + 382.0 * std::sin(A3) + 350.0 * sinA1 * multF.cosine(1) +
-            127.0 * std::sin(Lp - Mp) - 115.0 * std::sin(Lp + Mp);
+    const double sinA1 = sine(A1);
+    sumL += 3958.0 * sinA1 + 1962.0 * sine(Lp - F) + 318.0 * sine(A2);
+    sumB += -2235.0 * sine(Lp) + 382.0 * sine(A3) + 350.0 * sinA1 * multF.cosine(1) +
+            127.0 * sine(Lp - Mp) - 115.0 * sine(Lp + Mp);
 
     double lambda = Lp + sumL * MICRODEGREE_TO_RAD;
     while (lambda < 0.0) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 double evalPolynomial(const double* c, std::int16_t n, double x) {
     if (n < 0) {
@@ -33,8 +34,8 @@ void multipleAngleSinCos(double a, std::int16_t n, double* sines, double* cosine
     if (n < 1) {
         return;
     }
-    const double s1 = std::sin(a);
-    const double c1 = std::cos(a);
+    const double s1 = sine(a);
+    const double c1 = cosine(a);
     sines[1] = s1;
     cosines[1] = c1;
     for (int k = 2; k <= n; ++k) {
@@ -44,10 +45,10 @@ void multipleAngleSinCos(double a, std::int16_t n, double* sines, double* cosine
 }
 
 void sphericalToRect(const SphericalCoord& in, RectCoord& out) {
-    const double cosLat = std::cos(in.latitude);
-    out.x = std::cos(in.longitude) * in.radius * cosLat;
-    out.y = std::sin(in.longitude) * in.radius * cosLat;
-    out.z = std::sin(in.latitude) * in.radius;
+    const double cosLat = cosine(in.latitude);
+    out.x = cosine(in.longitude) * in.radius * cosLat;
+    out.y = sine(in.longitude) * in.radius * cosLat;
+    out.z = sine(in.latitude) * in.radius;
 }
 
 void rectToSpherical(const RectCoord& in, SphericalCoord& out) {
@@ -56,11 +57,11 @@ void rectToSpherical(const RectCoord& in, SphericalCoord& out) {
         out = SphericalCoord{0.0, 0.0, 0.0};
         return;
     }
-    double longitude = std::atan2(in.y, in.x);
+    double longitude = arctangent2(in.y, in.x);
     if (longitude < 0.0) {
         longitude += TWO_PI;
     }
     out.longitude = longitude;
     out.radius = radius;
-    out.latitude = std::asin(in.z / radius);
+    out.latitude = arcsine(in.z / radius);
 }

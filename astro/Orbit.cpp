@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Kepler.h"
 
 void prepareOrbitFrame(const OrbitElements& el, double epsilon, OrbitFrame& frame) {
-    const double sinNode = std::sin(el.node);
-    const double cosNode = std::cos(el.node);
-    const double sinInc = std::sin(el.inclination);
-    const double cosInc = std::cos(el.inclination);
-    const double sinEps = std::sin(epsilon);
-    const double cosEps = std::cos(epsilon);
+    const double sinNode = sine(el.node);
+    const double cosNode = cosine(el.node);
+    const double sinInc = sine(el.inclination);
+    const double cosInc = cosine(el.inclination);
+    const double sinEps = sine(epsilon);
+    const double cosEps = cosine(epsilon);
 
     const double F = cosNode;
     const double G = sinNode * cosEps;
@@ -20,9 +21,9 @@ void prepareOrbitFrame(const OrbitElements& el, double epsilon, OrbitFrame& fram
     const double Q = cosNode * cosInc * cosEps - sinInc * sinEps;
     const double R = cosNode * cosInc * sinEps + sinInc * cosEps;
 
-    frame.angleX = std::atan2(F, P);
-    frame.angleY = std::atan2(G, Q);
-    frame.angleZ = std::atan2(H, R);
+    frame.angleX = arctangent2(F, P);
+    frame.angleY = arctangent2(G, Q);
+    frame.angleZ = arctangent2(H, R);
     frame.factorX = std::sqrt(F * F + P * P);
     frame.factorY = std::sqrt(G * G + Q * Q);
     frame.factorZ = std::sqrt(H * H + R * R);
@@ -36,14 +37,14 @@ void positionFromElements(double T, const OrbitElements& el, const OrbitFrame& f
     if (e < 1.0) {
         const double M = el.meanAnomaly + el.meanMotion * t * DAYS_PER_JULIAN_CENTURY;
         v = solveEllipticKepler(M, e);
-        r = el.semiMajorAxis * (1.0 - e * e) / (1.0 + e * std::cos(v));
+        r = el.semiMajorAxis * (1.0 - e * e) / (1.0 + e * cosine(v));
     } else {
         v = e == 1.0 ? solveParabolic(t, el.perihelionDistance)
                      : solveNearParabolic(t, el.perihelionDistance, e);
-        r = el.perihelionDistance * (1.0 + e) / (1.0 + e * std::cos(v));
+        r = el.perihelionDistance * (1.0 + e) / (1.0 + e * cosine(v));
     }
     const double u = el.argPerihelion + v;
-    out.x = r * frame.factorX * std::sin(frame.angleX + u);
-    out.y = r * frame.factorY * std::sin(frame.angleY + u);
-    out.z = r * frame.factorZ * std::sin(frame.angleZ + u);
+    out.x = r * frame.factorX * sine(frame.angleX + u);
+    out.y = r * frame.factorY * sine(frame.angleY + u);
+    out.z = r * frame.factorZ * sine(frame.angleZ + u);
 }

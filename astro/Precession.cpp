@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 void precessEquatorial(double T0, double T, double& ra, double& dec) {
     const double t = T - T0;
@@ -13,21 +14,21 @@ void precessEquatorial(double T0, double T, double& ra, double& dec) {
                           ((0.42665 + 0.000217 * T0) + 0.041833 * t) * t) *
                          t * ARCSECOND_TO_RAD;
 
-    const double cosDec = std::cos(dec);
-    const double sinDec = std::sin(dec);
-    const double cosTheta = std::cos(theta);
-    const double sinTheta = std::sin(theta);
-    const double cosA = std::cos(ra + zeta);
-    const double u = cosDec * std::sin(ra + zeta);
+    const double cosDec = cosine(dec);
+    const double sinDec = sine(dec);
+    const double cosTheta = cosine(theta);
+    const double sinTheta = sine(theta);
+    const double cosA = cosine(ra + zeta);
+    const double u = cosDec * sine(ra + zeta);
     const double v = cosTheta * cosDec * cosA - sinTheta * sinDec;
     const double w = sinTheta * cosDec * cosA + cosTheta * sinDec;
 
     // asin(w) even near the poles: the callers never come close enough for
     // the loss of precision there to matter.
-    double alpha = std::atan2(u, v) + z;
+    double alpha = arctangent2(u, v) + z;
     if (alpha < 0.0) {
         alpha += TWO_PI;
     }
     ra = alpha;
-    dec = std::asin(w);
+    dec = arcsine(w);
 }

@@ -53,12 +53,13 @@ constexpr double C6 = -1.13596475577881948265e-11;
 #endif
 
 // The series are cut into chunks of this many terms; a chunk with any
-// argument outside the kernel's range is summed with std::cos instead, by
-// every path alike.
+// argument outside the kernel's range is summed with the library cosine
+// (astro/Elementary.h) instead, by every path alike.
 constexpr int SERIES_CHUNK_TERMS = 256;
 
 // x (rad) -> cos x for |x| < 2^26; `outside` gets a non-zero bit for any other
-// x (also infinities and NaN), whose value must then come from std::cos.
+// x (also infinities and NaN), whose value must then come from the library
+// cosine.
 // Everything after the reduction is integer bit work: floating comparisons
 // would keep the compiler from vectorising the loop (they may trap), and SSE2
 // and AVX2 have no conversion from double to a 64-bit integer.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "astro/Elementary.h"
 #include "astro/Fk5Correction.h"
 #include "astro/SeriesCosine.h"
 #include "astro/SeriesCosineVector.h"
@@ -28,7 +29,8 @@ struct Terms {
 // sums[j] for LANES dates. Per lane this is theoryPosition's series: the
 // chunks of SERIES_CHUNK_TERMS terms, each term A * cos(B + C tau) added to
 // the running sum in file order, and a chunk with an argument out of the
-// kernel's range summed again with std::cos from the sum before it.
+// kernel's range summed again with the library cosine (astro/Elementary.h) from
+// the sum before it.
 [[gnu::always_inline]] inline void blockSums(const Terms& t, const double* tau, double* sums) {
     double sum[LANES];
     for (int j = 0; j < LANES; ++j) sum[j] = 0.0;
@@ -50,7 +52,7 @@ struct Terms {
             if (outside[j] == 0) continue;
             sum[j] = before[j];
             for (int i = start; i < end; ++i)
-                sum[j] = sum[j] + t.amplitude[i] * std::cos(t.phase[i] + t.frequency[i] * tau[j]);
+                sum[j] = sum[j] + t.amplitude[i] * cosine(t.phase[i] + t.frequency[i] * tau[j]);
         }
     }
     for (int j = 0; j < LANES; ++j) sums[j] = sum[j];
@@ -108,9 +110,9 @@ std::uint64_t magnitudeBits(double x) { return std::bit_cast<std::uint64_t>(x) &
 }
 
 // A lane whose chunk had an argument out of range: the chunk again with
-// std::cos from the sum before it, as every path does.
-double chunkWithStdCos(const Terms& t, int start, int end, double tau, double sum) {
-    for (int i = start; i < end; ++i) sum = sum + t.amplitude[i] * std::cos(t.phase[i] + t.frequency[i] * tau);
+// the library cosine from the sum before it, as every path does.
+double chunkWithCosine(const Terms& t, int start, int end, double tau, double sum) {
+    for (int i = start; i < end; ++i) sum = sum + t.amplitude[i] * cosine(t.phase[i] + t.frequency[i] * tau);
     return sum;
 }
 
@@ -214,7 +216,7 @@ __attribute__((target("avx512f"))) void avx512Block(const Terms& t, const double
             _mm512_store_pd(lane, sum[v]);
             _mm512_store_pd(from, before[v]);
             for (int j = 0; j < 8; ++j)
-                if (seen[j] >= OUTSIDE_SHIFTED) lane[j] = chunkWithStdCos(t, start, end, dates[8 * v + j], from[j]);
+                if (seen[j] >= OUTSIDE_SHIFTED) lane[j] = chunkWithCosine(t, start, end, dates[8 * v + j], from[j]);
             sum[v] = _mm512_load_pd(lane);
         }
     }
@@ -295,7 +297,7 @@ __attribute__((target("avx2"))) void avx2Block(const Terms& t, const double* dat
             _mm256_store_pd(lane, sum[v]);
             _mm256_store_pd(from, before[v]);
             for (int j = 0; j < 4; ++j)
-                if (seen[j] != 0) lane[j] = chunkWithStdCos(t, start, end, dates[4 * v + j], from[j]);
+                if (seen[j] != 0) lane[j] = chunkWithCosine(t, start, end, dates[4 * v + j], from[j]);
             sum[v] = _mm256_load_pd(lane);
         }
     }

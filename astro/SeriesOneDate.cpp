@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/Elementary.h"
 #include "astro/SeriesCosine.h"
 #include "astro/SeriesCosineVector.h"
 
@@ -10,9 +11,9 @@ namespace {
 
 // A chunk with an argument out of range: only far from J2000.0 (tens of
 // thousands of years) or with a corrupt term. The whole chunk the plain way.
-double chunkWithStdCos(const double* amplitude, const double* phase, const double* frequency, int n, double tau,
+double chunkWithCosine(const double* amplitude, const double* phase, const double* frequency, int n, double tau,
                        double sum) {
-    for (int i = 0; i < n; ++i) sum = sum + amplitude[i] * std::cos(phase[i] + frequency[i] * tau);
+    for (int i = 0; i < n; ++i) sum = sum + amplitude[i] * cosine(phase[i] + frequency[i] * tau);
     return sum;
 }
 
@@ -35,7 +36,7 @@ double chunkSumCompiled(const double* __restrict amplitude, const double* __rest
         for (int k = 0; k < GROUP; ++k) sum = sum + values[k];
     }
     for (; i < n; ++i) sum = sum + amplitude[i] * kernelCosine(phase[i] + frequency[i] * tau, outside);
-    if (outside != 0) return chunkWithStdCos(amplitude, phase, frequency, n, tau, before);
+    if (outside != 0) return chunkWithCosine(amplitude, phase, frequency, n, tau, before);
     return sum;
 }
 
@@ -72,7 +73,7 @@ __attribute__((target("avx512f"))) double chunkSumAvx512(const double* amplitude
     alignas(64) std::uint64_t seen[8];
     _mm512_store_si512(seen, reach);
     for (std::uint64_t s : seen) outside |= s >= OUTSIDE_SHIFTED ? 1 : 0;
-    if (outside != 0) return chunkWithStdCos(amplitude, phase, frequency, n, tau, before);
+    if (outside != 0) return chunkWithCosine(amplitude, phase, frequency, n, tau, before);
     return sum;
 }
 #endif

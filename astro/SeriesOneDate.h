@@ -8,6 +8,6 @@
 // rad per Julian millennium). The cosines come from kernelCosine, or with
 // the same bits from its hand-written vector form where the processor has
 // AVX-512; a chunk with an argument out of the kernel's range is summed
-// with std::cos from `sum` instead.
+// with the library cosine (astro/Elementary.h) from `sum` instead.
 double seriesChunkSum(const double* amplitude, const double* phase, const double* frequency, int n, double tau,
                       double sum);

@@ -1,4 +1,5 @@
 #include "astro/TheoryLoader.h"
+#include "astro/Elementary.h"
 
 #include <bit>
 #include <cmath>
@@ -119,7 +120,7 @@ TheoryRecordLoad loadRecord(TheoryFileReader& files, int record) {
     for (int cell = 0; cell < THEORY_POWERS * 2; ++cell) first += static_cast<std::size_t>(entry.cells[cell].termCount);
     double radius = 0.0;
     for (std::size_t i = first; i < first + static_cast<std::size_t>(entry.cells[THEORY_POWERS * 2].termCount); ++i)
-        radius += columns[i] * std::cos(columns[n + i]);
+        radius += columns[i] * cosine(columns[n + i]);
     const RadiusRange range = RECORD_RADIUS_RANGES[record];
     if (!(radius >= range.least && radius <= range.greatest)) {
         return damaged(TheoryFile::Terms, record,

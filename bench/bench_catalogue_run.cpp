@@ -4,11 +4,14 @@
 // position with the Sun computed for it alone, as a run of one body does.
 // The orbits are the first thousand of the synthetic catalogue (main belt,
 // near-Earth objects, Trojans and the rest in their real proportions), read
-// as --mpc reads a line.
+// as --mpc reads a line. The comets are a fixed mix of every kind of orbit in
+// about the shares of the MPC's comet file, with perihelia within three
+// years of the run, each kind also timed alone.
 //   build/bench/bench_catalogue_run
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,25 @@ struct Orbit {
     OrbitFrame frame;
 };
 
+// The comets' kinds of orbit, and the eccentricities each takes.
+enum CometKind { PeriodicEllipse, LongPeriodEllipse, Parabola, NearParabola, Hyperbola, COMET_KINDS };
+struct CometKindShare {
+    const char* name;
+    int share;  // of 100 comets
+    double lowestE, highestE;
+};
+constexpr CometKindShare COMET_KIND_SHARES[COMET_KINDS] = {
+    {"periodic ellipse", 55, 0.05, 0.95},
+    {"long-period ellipse", 15, 0.95, 0.9999},
+    {"parabola", 10, 1.0, 1.0},
+    {"near parabola", 15, 1.00001, 1.01},
+    {"hyperbola", 5, 1.01, 4.0},
+};
+
 struct Sample {
     std::vector<Orbit> orbits;
+    std::vector<Orbit> comets;
+    std::vector<Orbit> cometsOfKind[COMET_KINDS];
     MinorBodyDates dates{};
     std::array<double, MINOR_BODY_POSITIONS> T{};
     std::array<RectCoord, MINOR_BODY_POSITIONS> sun{};
@@ -48,6 +68,40 @@ const Sample& sample() {
             prepareOrbitFrame(orbit.elements, J2000_OBLIQUITY, orbit.frame);
             s.orbits.push_back(orbit);
         }
+        // A fixed sequence of comets (a linear congruential generator, so
+        // every run times the same orbits).
+        std::uint64_t state = 1;
+        const auto uniform = [&state] {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            return static_cast<double>(state >> 11) / 9007199254740992.0;
+        };
+        for (int k = 0; k < COMET_KINDS; ++k) {
+            for (int n = 0; n < 10 * COMET_KIND_SHARES[k].share; ++n) {
+                JobSettings jobs = defaults;
+                const CometKindShare& kind = COMET_KIND_SHARES[k];
+                jobs.comet.eccentricity = kind.lowestE + (kind.highestE - kind.lowestE) * uniform();
+                jobs.comet.perihelionDistance = k == PeriodicEllipse ? 0.3 + 5.7 * uniform() : 0.1 + 9.9 * uniform();
+                jobs.comet.perihelionDate = CalendarDate{static_cast<std::int16_t>(2022 + 6 * uniform()),
+                                                         static_cast<std::int16_t>(1 + 12 * uniform()),
+                                                         1 + 27 * uniform()};
+                jobs.comet.magnitudeG = static_cast<float>(4 + 12 * uniform());
+                jobs.comet.magnitudeK = static_cast<float>(4 + 8 * uniform());
+                jobs.minorBodyShared.inclination = 180 * uniform();
+                jobs.minorBodyShared.node = 360 * uniform();
+                jobs.minorBodyShared.perihelionArg = 360 * uniform();
+                Orbit orbit{cometElements(jobs.comet, jobs.minorBodyShared), {}};
+                prepareOrbitFrame(orbit.elements, J2000_OBLIQUITY, orbit.frame);
+                s.cometsOfKind[k].push_back(orbit);
+            }
+        }
+        // The kinds mixed as a catalogue mixes them, not one after another.
+        for (std::size_t n = 0, left = 1; left > 0; ++n) {
+            left = 0;
+            for (const std::vector<Orbit>& kind : s.cometsOfKind) {
+                if (n < kind.size()) s.comets.push_back(kind[n]);
+                left += n + 1 < kind.size();
+            }
+        }
         TheoryRecordLoad loaded = TheoryFiles(VELORBIS_SOURCE_DIR "/data/").loadRecord(0);
         if (!loaded.problem) s.earth = PlanetTheory({loaded.record});
         s.dates = minorBodyRunDates(defaults.minorBodyShared.startYear, defaults.minorBodyShared.startMonth);
@@ -62,15 +116,15 @@ const Sample& sample() {
 
 // Every body at every date in turn, as the run goes through them.
 template <typename Position>
-void positions(benchmark::State& state, Position position) {
+void positions(benchmark::State& state, Position position, const std::vector<Orbit>& orbits) {
     const Sample& s = sample();
-    if (s.orbits.empty() || !s.earth.holds(0)) return state.SkipWithError("no orbits or no theory record 0");
+    if (orbits.empty() || !s.earth.holds(0)) return state.SkipWithError("no orbits or no theory record 0");
     std::size_t body = 0, date = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(position(s, s.orbits[body], date));
+        benchmark::DoNotOptimize(position(s, orbits[body], date));
         if (++date == s.dates.size()) {
             date = 0;
-            if (++body == s.orbits.size()) body = 0;
+            if (++body == orbits.size()) body = 0;
         }
     }
     state.SetItemsProcessed(state.iterations());
@@ -79,16 +133,27 @@ void positions(benchmark::State& state, Position position) {
 void BM_MinorPlanetPositionSharedSun(benchmark::State& state) {
     positions(state, [](const Sample& s, const Orbit& o, std::size_t k) {
         return minorBodyRowPositionFromSun(s.T[k], s.sun[k], o.elements, o.frame, false);
-    });
+    }, sample().orbits);
 }
 
 void BM_MinorPlanetPositionOwnSun(benchmark::State& state) {
     positions(state, [](const Sample& s, const Orbit& o, std::size_t k) {
         return minorBodyRowPosition(s.earth, s.dates[k], o.elements, o.frame, false);
-    });
+    }, sample().orbits);
+}
+
+// range(0): the kind of orbit, or COMET_KINDS for the mix.
+void BM_CometPositionSharedSun(benchmark::State& state) {
+    const auto kind = static_cast<std::size_t>(state.range(0));
+    const Sample& s = sample();
+    state.SetLabel(kind < COMET_KINDS ? COMET_KIND_SHARES[kind].name : "all kinds mixed");
+    positions(state, [](const Sample& s, const Orbit& o, std::size_t k) {
+        return minorBodyRowPositionFromSun(s.T[k], s.sun[k], o.elements, o.frame, true);
+    }, kind < COMET_KINDS ? s.cometsOfKind[kind] : s.comets);
 }
 
 BENCHMARK(BM_MinorPlanetPositionSharedSun)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MinorPlanetPositionOwnSun)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CometPositionSharedSun)->DenseRange(0, COMET_KINDS)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

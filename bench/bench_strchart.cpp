@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tools/strchart/ChartOutput.h"
-#include "tools/strchart/SkyCatalogue.h"
+#include "tools/sky/SkyCatalogue.h"
 #include "tools/strchart/StarChart.h"
 
 namespace {
@@ -50,8 +50,9 @@ void chart(benchmark::State& state, bool wholeSky, strtools::ChartFormat format,
         const auto start = std::chrono::steady_clock::now();
         strtools::SkyData sky;
         std::string error;
-        if (!strtools::loadSkyData(VELORBIS_SOURCE_DIR "/data/", sky, error)) {
-            state.SkipWithError(error.c_str());
+        std::vector<std::string> problems;
+        if (!strtools::loadSkyData(VELORBIS_SOURCE_DIR "/data/", sky, problems)) {
+            state.SkipWithError(problems.front().c_str());
             return;
         }
         const strtools::ChartDrawing drawing = strtools::renderStarChart(contents, request, &sky);

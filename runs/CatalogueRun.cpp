@@ -20,6 +20,7 @@
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Geocentric.h"
 #include "astro/Orbit.h"
 #include "system/DeviceError.h"
@@ -118,7 +119,7 @@ bool surelyFainter(const MpcMinorPlanet& elements, double defaultH, const RunSky
     const double gap = std::max(q - sky.earthFarthest, sky.earthNearest - Q);
     if (!(gap > 0) || !(q > 0)) return false;
     const double H = elements.magnitudeH.value_or(defaultH);
-    return H + 5 * std::log10(q * gap) > limit + BOUND_MARGIN;
+    return H + 5 * logarithm10(q * gap) > limit + BOUND_MARGIN;
 }
 
 // A body that may be taken: its line, where it stands in the file, and with
@@ -327,9 +328,9 @@ std::string isoDate(const CalendarDate& date) {
 
 double angleBetween(const RectCoord& a, double ra, double dec) {
     const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    const double cosine = (a.x * std::cos(dec) * std::cos(ra) + a.y * std::cos(dec) * std::sin(ra) +
-                           a.z * std::sin(dec)) / length;
-    return std::acos(std::clamp(cosine, -1.0, 1.0)) * DEGREES_PER_RADIAN;
+    const double cosAngle = (a.x * cosine(dec) * cosine(ra) + a.y * cosine(dec) * sine(ra) +
+                             a.z * sine(dec)) / length;
+    return arccosine(std::clamp(cosAngle, -1.0, 1.0)) * DEGREES_PER_RADIAN;
 }
 
 // The row of a computed body: its extremes, its elongation and whether its

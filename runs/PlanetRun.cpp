@@ -9,6 +9,7 @@
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Geocentric.h"
 #include "astro/Magnitude.h"
 #include "astro/Obliquity.h"
@@ -72,7 +73,7 @@ RowPosition planetRowFromPositions(int body, double T, const SphericalCoord& hel
         SaturnRingAspect ring{0.0, 0.0};
         if (body == Saturn) ring = saturnRing(T, helio, geo);
         const double k = illuminatedFractionFromSides(helio.radius, earth.radius, geo.radius);
-        const double phase = std::acos(2.0 * k - 1.0);
+        const double phase = arccosine(2.0 * k - 1.0);
         magnitude = planetMagnitude(static_cast<std::int16_t>(body), helio.radius, geo.radius, phase, ring.deltaU,
                                     ring.b);
         magnitude = roundMagnitude(magnitude);

@@ -10,11 +10,13 @@
 #include <string_view>
 
 #include "system/EchoedText.h"
+#include "jobs/DataFolders.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
+#include "shell/CommandNames.h"
 
 namespace {
 
@@ -491,13 +493,14 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
             parser.fail("velorbis: --mpc needs the line as one argument, quoted, and nothing after it");
         } else {
             std::string_view line = argv[2];
-            switch (classifyMpcLine(line)) {
+            command.pastedLine = classifyMpcLine(line);
+            switch (command.pastedLine) {
                 case MpcLineKind::MinorPlanet: parser.mpcLine("velorbis: --mpc", line, fillFromMinorPlanetLine); break;
                 case MpcLineKind::Comet: parser.mpcLine("velorbis: --mpc", line, fillFromCometLine); break;
                 case MpcLineKind::Unknown: parser.fail("velorbis: --mpc: " + unknownMpcLineRefusal(line)); break;
             }
         }
-    } else if (first == "planets" || first == "minor" || first == "comet") {
+    } else if (isCommandName(first)) {
         for (int i = 2; i < argc; ++i) {
             if (isHelp(argv[i])) {
                 command.kind = CommandKind::Help;
@@ -521,6 +524,13 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
                        argc, argv, 2);
             if (!parser.failed()) parser.checkCatalogue("comet");
         }
+    } else if (!first.empty() && first[0] != '-') {
+        // A word where a command goes is a command mistyped more often than
+        // a file: name the nearest one and show just how a line begins.
+        const std::optional<std::string_view> meant = nearestCommand(first);
+        parser.fail("velorbis: unknown command \"" + echoedText(first) + "\"" +
+                    (meant ? "; did you mean \"" + std::string(*meant) + "\"?" : std::string()));
+        result.showShortUsage = true;
     } else {
         unknownArgument(first);
     }
@@ -534,15 +544,16 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     return result;
 }
 
-void printUsage(std::FILE* stream, const char* installedDataDir) {
+void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) {
+    const std::string searched = dataFoldersText(dataFolders, ",\n  then ");
+    printUsageLines(stream);
     std::fprintf(stream,
-                 "Usage: velorbis [--help | --version | --mpc LINE]\n"
-                 "       velorbis planets | minor | comet [options]\n"
                  "\n"
                  "VELORBIS computes astrometric J2000.0 positions of the Sun, the Moon, the\n"
                  "planets, a minor planet or a comet and saves them in \".STR\" position files\n"
-                 "for the star-chart program CELGRAPH. It runs full-screen in a terminal of\n"
-                 "at least 80 x 25 characters.\n"
+                 "for the star-chart program CELGRAPH; strchart draws such a file as a finder\n"
+                 "chart among the stars (SVG, PDF or PNG). It runs full-screen in a terminal\n"
+                 "of at least 80 x 25 characters.\n"
                  "\n"
                  "Keys:\n"
                  "  Tab, Enter        next field (Enter also chooses an item or a button)\n"
@@ -557,8 +568,9 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  \"Previous Menu\", \"Quit program\"   leave a form, leave the program\n"
                  "\n"
                  "Data files: the planetary theory PLANETS.NDX and PLANETS.DAT, looked for\n"
-                 "in the working directory, then in the folder named by the environment\n"
-                 "variable VELORBIS_DATA, then in %s.\n"
+                 "in these folders in turn (the environment variable VELORBIS_DATA names\n"
+                 "one; a moved installation keeps them in share/velorbis beside its bin/):\n"
+                 "  %s.\n"
                  "Position files are written relative to the working directory.\n"
                  "\n"
                  "Options:\n"
@@ -566,7 +578,8 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  -V, --version     show the version and exit\n"
                  "  --mpc LINE        fill the minor planet or comet form from a line in\n"
                  "                    the MPC's minor planet export format (MPCORB) or\n"
-                 "                    comet element format (CometEls), then start as usual\n"
+                 "                    comet element format (CometEls); after the title\n"
+                 "                    that form opens, on \"Execute Calculation\"\n"
                  "\n"
                  "Scripted runs, without the screen: the listing goes to standard output,\n"
                  "then one line naming the file and the number of positions.\n"
@@ -602,5 +615,5 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  nothing on success.\n"
                  "  Exit status: 0 done; 1 the file could not be written or the data files\n"
                  "  are missing or damaged; 2 a refused command line (nothing was written).\n",
-                 installedDataDir);
+                 searched.c_str());
 }

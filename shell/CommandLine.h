@@ -12,6 +12,7 @@
 
 #include "jobs/CatalogueRequest.h"
 #include "jobs/JobSettings.h"
+#include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
 
 enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet };
@@ -25,6 +26,8 @@ struct CommandLine {
     JobSettings jobs{};
     // The settings the line set, for the forms to show.
     std::vector<GivenSetting> given;
+    // The full-screen program given an MPC line: which form it fills.
+    MpcLineKind pastedLine = MpcLineKind::Unknown;
     bool quiet = false;
     // minor or comet with --catalogue: the run takes its bodies from the
     // file; jobs then gives the start month and the default file name.
@@ -36,11 +39,13 @@ struct CommandLineParse {
     CommandLine command;
     std::string error;       // one line for standard error (exit status 2)
     bool showUsage = false;  // an unknown option of the full-screen program
+    bool showShortUsage = false;  // an unknown command: the usage lines alone
 };
 
 // Reads and checks every value against its setting, once, and builds the
 // settings of the run from defaults. A refused line leaves the defaults.
 CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSettings& defaults);
 
-// The text of --help; names the folder the data files are installed in.
-void printUsage(std::FILE* stream, const char* installedDataDir);
+// The text of --help; names the folders the data files are looked for in,
+// in order (as dataFolderSearchList gives them).
+void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders);

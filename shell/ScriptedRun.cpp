@@ -315,10 +315,10 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
 namespace {
 
-int runScriptedCommand(const CommandLine& command, const char* installedDataDir) {
+int runScriptedCommand(const CommandLine& command, const std::vector<std::string>& dataFolders) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
-    const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
+    const StartupResult startup = findTheoryFiles(dataFolders);
     if (startup.failure != StartupFailure::None) {
         for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
@@ -382,11 +382,11 @@ int runScriptedCommand(const CommandLine& command, const char* installedDataDir)
 
 }  // namespace
 
-int runScripted(const CommandLine& command, const char* installedDataDir) {
+int runScripted(const CommandLine& command, const std::vector<std::string>& dataFolders) {
     // Whatever a run had begun to write is discarded as the stack unwinds:
     // nothing of it takes a name.
     try {
-        return runScriptedCommand(command, installedDataDir);
+        return runScriptedCommand(command, dataFolders);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "velorbis %s: not enough memory for the run; nothing was written\n",
                      commandName(command.kind));

@@ -2,16 +2,23 @@
 // exit status, so it runs the same on the terminal and in tests.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "system/SystemDate.h"
 
 struct ShellPlatform {
     bool (*takeTerminal)();      // before the first drawing; false: no usable terminal
     void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
-    const char* installedDataDir;  // last folder searched for the data files
+    const char* installedDataDir;  // the folder the data files were installed in
     // The field buffers come from the platform's memory; null: allocFieldBuffers.
     bool (*allocateFieldBuffers)() = nullptr;
     // Why takeTerminal failed, for the message; null or empty: no terminal.
     const char* (*whyNoTerminal)() = nullptr;
+    // The running executable's path, for the folder beside it that a moved
+    // installation keeps its data in (tried before installedDataDir); null
+    // or empty: none.
+    const char* executable = nullptr;
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after
@@ -27,3 +34,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
 
 // The folder the data files are installed in by `cmake --install`.
 const char* installedDataDirectory();
+
+// The installed folders the data files are looked for in, in order (see
+// installedDataFolders).
+std::vector<std::string> installedDataFolders(const ShellPlatform& platform);

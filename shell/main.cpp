@@ -1,8 +1,10 @@
 // The velorbis executable: the program on the user's terminal.
 #include <cstdio>
+#include <string>
 
 #include "console/Console.h"
 #include "system/AddressSpace.h"
+#include "system/ExecutablePath.h"
 #include "system/StandardStreams.h"
 #include "system/SystemDate.h"
 #include "console/TerminalBackend.h"
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
         std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
         return 1;
     }
-    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure};
+    const std::string executable = executablePath();
+    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure,
+                                 executable.c_str()};
     return runVelorbis(argc, argv, terminal, currentSystemDate());
 }

@@ -7,6 +7,7 @@
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Geocentric.h"
 #include "astro/Kepler.h"
 #include "astro/Orbit.h"
@@ -254,7 +255,7 @@ TEST(NearParabolicReach, SeriesGivesUpEarlyOnlyWhereItCouldNotConverge) {
                         ++converged;
                         EXPECT_EQ(std::bit_cast<std::uint64_t>(early), std::bit_cast<std::uint64_t>(full));
                         EXPECT_EQ(std::bit_cast<std::uint64_t>(solveNearParabolic(t, q, e)),
-                                  std::bit_cast<std::uint64_t>(2.0 * std::atan(full)));
+                                  std::bit_cast<std::uint64_t>(2.0 * arctangent(full)));
                     } else if (f > 1.0) {
                         ++stoppedEarly;
                     }

@@ -287,20 +287,41 @@ TEST_F(CliTest, CatalogueTableAgreesWithTheRecordsOfTheRun) {
     EXPECT_NE(result.out.find("1 of 11 bodies has stale elements"), std::string::npos) << result.out;
 }
 
-TEST_F(CliTest, CatalogueTableWarnsOfACometFarFromTheEpochOfItsElements) {
-    ASSERT_EQ(velorbis({"comet", "--catalogue", cataloguePath(COMETELS_SAMPLE), "--select", "29P,12P", "--table",
-                        "c.csv", "-q"})
-                  .status,
-              0);
-    const std::vector<std::string> table = linesOf(readFile("c.csv"));
-    ASSERT_EQ(table.size(), 3u);
+// A comet's elements are doubtful when their epoch lies more than a year
+// from the run's middle, as a minor planet's are, or when its perihelion
+// lies more than a year from their epoch.
+TEST_F(CliTest, CatalogueTableWarnsOfOldCometElementsAndOfAPerihelionFarFromTheirEpoch) {
+    writeFile("halley.txt", HALLEY + "\n");
+    struct Case {
+        const char* file;
+        const char* select;
+        const char* start;
+        const char* epoch;
+        const char* warning;  // "" for none
+    };
     // 12P: perihelion 2024 April 21, elements of April 2; 29P: perihelion
-    // 2026 November 4.97, elements of 2025 March 1.
-    EXPECT_EQ(fieldsOf(table[1])[0], "12P");
-    EXPECT_EQ(fieldsOf(table[1])[10], "");
-    EXPECT_EQ(fieldsOf(table[2])[2], "2025-03-01");
-    EXPECT_NE(fieldsOf(table[2])[10].find("perihelion 614 days after the elements' epoch"), std::string::npos)
-        << table[2];
+    // 2034 March 15.19, elements of 2026 October 17; Halley: perihelion 1986
+    // February 9.46, elements of February 5.
+    for (const Case& c : {
+             Case{COMETELS_SAMPLE, "12P", "2024-03", "2024-04-02", ""},
+             Case{COMETELS_SAMPLE, "29P", "2026-08", "2026-10-17", "perihelion 2706 days after the elements' epoch"},
+             Case{COMETELS_SAMPLE, "29P", "2024-03", "2026-10-17", "elements 870 days after the run's middle"},
+             Case{"halley.txt", "1P", "2025-11", "1986-02-05", "elements 14603 days before the run's middle"},
+             Case{"halley.txt", "1P", "1985-11", "1986-02-05", ""},
+         }) {
+        SCOPED_TRACE(std::string(c.select) + " from " + c.start);
+        const std::string path = std::string(c.file) == "halley.txt" ? "halley.txt" : cataloguePath(c.file);
+        ASSERT_EQ(velorbis({"comet", "--catalogue", path, "--select", c.select, "--start", c.start, "--table", "c.csv",
+                            "-q"})
+                      .status,
+                  0);
+        const std::vector<std::string> table = linesOf(readFile("c.csv"));
+        ASSERT_EQ(table.size(), 2u);
+        const std::vector<std::string> row = fieldsOf(table[1]);
+        EXPECT_EQ(row[2], c.epoch);
+        if (*c.warning == '\0') EXPECT_EQ(row[10], "");
+        else EXPECT_NE(row[10].find(c.warning), std::string::npos) << table[1];
+    }
 }
 
 struct CatalogueRefusal {

@@ -1,8 +1,9 @@
 # Fails when a source under astro/ includes anything but the C++ standard
-# library and astro's own headers: a quoted include must name "astro/...",
-# an angle include must be a standard header (no extension, no folder) or
-# the compiler's own x86 intrinsics (immintrin.h: built into the toolchain,
-# it links nothing).
+# library, astro's own headers and SLEEF's: a quoted include must name
+# "astro/...", an angle include must be a standard header (no extension, no
+# folder), the compiler's own x86 intrinsics (immintrin.h: built into the
+# toolchain, it links nothing) or sleef.h, the one library astro links (its
+# deterministic elementary functions).
 # Usage: cmake -DSOURCE_DIR=... -P check_astro_includes.cmake
 file(GLOB _sources "${SOURCE_DIR}/astro/*.h" "${SOURCE_DIR}/astro/*.cpp")
 if(NOT _sources)
@@ -18,7 +19,7 @@ foreach(_source ${_sources})
       endif()
     elseif(_line MATCHES "<([^>]*)>")
       set(_header "${CMAKE_MATCH_1}")
-      if(_header MATCHES "[./]" AND NOT _header STREQUAL "immintrin.h")
+      if(_header MATCHES "[./]" AND NOT _header STREQUAL "immintrin.h" AND NOT _header STREQUAL "sleef.h")
         list(APPEND _faults "${_source}: ${_line}")
       endif()
     else()
@@ -28,7 +29,7 @@ foreach(_source ${_sources})
 endforeach()
 if(_faults)
   list(JOIN _faults "\n" _text)
-  message(FATAL_ERROR "astro/ must include only the standard library and astro's own headers:\n${_text}")
+  message(FATAL_ERROR "astro/ must include only the standard library, SLEEF and astro's own headers:\n${_text}")
 endif()
 list(LENGTH _sources _count)
-message(STATUS "astro/: ${_count} sources include only the standard library and astro/")
+message(STATUS "astro/: ${_count} sources include only the standard library, SLEEF and astro/")

@@ -4,22 +4,49 @@
 # planet runs of several years and schedules, minor planets, comets of each
 # kind of orbit, and refused and failed runs.
 #
-# Usage: sh reference_runs.sh VELORBIS SOURCE            print the outcomes
-#        sh reference_runs.sh VELORBIS SOURCE RECORDED   compare with a record
+# Beside the digests, the values of every record of every position file
+# (right ascension and declination in degrees, magnitude) as the formulas
+# gave them when they were recorded: a change of the arithmetic that moves
+# a position on the sky by more than 1e-9" (about ten units in the last
+# place of the angles), or a magnitude by more than a millionth, fails even
+# where the digests were recorded again. Two orbits have bounds of their own,
+# since their Kepler's equation magnifies a change in the last bit of a sine
+# by 1/(1 - e cos E)^2 (and more): Halley near perihelion (e = 0.968) and a
+# body of e = 1 - 1e-7 passing 1e-5 AU from the Sun.
+#
+# Usage: sh reference_runs.sh VELORBIS STRDUMP SOURCE --record FOLDER
+#            write FOLDER/recorded.txt (the outcomes) and FOLDER/values.txt
+#        sh reference_runs.sh VELORBIS STRDUMP SOURCE FOLDER
+#            compare with them; the largest differences of the values are
+#            printed either way
 set -u
 VELORBIS=$1
-SOURCE=$2
-RECORDED=${3:-}
-[ -x "$VELORBIS" ] && [ -f "$SOURCE/data/PLANETS.DAT" ] || { echo "usage: $0 velorbis source [recorded]"; exit 2; }
+STRDUMP=$2
+SOURCE=$3
+shift 3
+RECORD=
+[ "${1:-}" = --record ] && { RECORD=1; shift; }
+FOLDER=${1:-}
+[ -x "$VELORBIS" ] && [ -x "$STRDUMP" ] && [ -f "$SOURCE/data/PLANETS.DAT" ] && [ -d "$FOLDER" ] ||
+    { echo "usage: $0 velorbis strdump source [--record] folder"; exit 2; }
 VELORBIS=$(cd "$(dirname "$VELORBIS")" && pwd)/$(basename "$VELORBIS")
+STRDUMP=$(cd "$(dirname "$STRDUMP")" && pwd)/$(basename "$STRDUMP")
 SOURCE=$(cd "$SOURCE" && pwd)
+FOLDER=$(cd "$FOLDER" && pwd)
 
-# The folder searched last for the data files, as the help text names it.
-INSTALLED=$("$VELORBIS" --help | sed -n 's/.*VELORBIS_DATA, then in \(.*\)\.$/\1/p')
+# The installed folders searched for the data files, as the help text names
+# them: the one beside the executable's folder (when it is not the other),
+# then the one the program was built for; both depend on the build.
+FOLDERS=$(env -u VELORBIS_DATA "$VELORBIS" --help | sed -n 's/^  then \(.*\)[,.]$/\1/p')
+INSTALLED=$(printf '%s\n' "$FOLDERS" | tail -n 1)
+BESIDE=$(printf '%s\n' "$FOLDERS" | sed '$d' | tail -n 1)
+[ -n "$INSTALLED" ] || { echo "$0: no installed data folder in the help text"; exit 2; }
 WORK=$(mktemp -d /tmp/velorbis-reference-XXXXXX)
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 RESULT=$WORK/result.txt
+VALUES=$WORK/values.txt
 : > "$RESULT"
+: > "$VALUES"
 
 digest() { sha256sum | cut -c1-16; }
 
@@ -41,12 +68,20 @@ case_run() {
         echo "status $status"
         echo "stdout $(digest < "$WORK/out") $(wc -l < "$WORK/out") lines"
         # The installed data folder depends on how the program was configured.
-        sed -e 's/^/stderr /' -e "s#$INSTALLED/#<installed data folder>/#g" "$WORK/err"
+        sed -e 's/^/stderr /' -e "s#$INSTALLED#<installed data folder>/#g" \
+            -e "s#${BESIDE:-<none>}#<folder beside the executable>/#g" "$WORK/err"
         for f in $(cd "$dir" && ls -A | LC_ALL=C sort); do
             case $f in PLANETS.NDX | PLANETS.DAT) continue ;; esac
             echo "file $f $(digest < "$dir/$f") $(wc -c < "$dir/$f") bytes"
         done
     } >> "$RESULT"
+    # The records' values, counted from the end of each CSV row: the label
+    # before them may hold commas.
+    for f in $(cd "$dir" && ls -A | LC_ALL=C sort); do
+        case $f in *.str | *.STR) ;; *) continue ;; esac
+        "$STRDUMP" --csv "$dir/$f" 2>/dev/null | CASE_NAME=$name FILE_NAME=$f awk -F, '
+            NR > 1 { print ENVIRON["CASE_NAME"], ENVIRON["FILE_NAME"], NR - 1, $(NF - 1), $NF, $(NF - 5) }'
+    done >> "$VALUES"
 }
 
 HALLEY="0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley"
@@ -118,12 +153,50 @@ case_run refused-mpc-alone good -- --mpc
 case_run refused-unknown-option good -- planets --bogus
 case_run version good -- --version
 
-if [ -z "$RECORDED" ]; then
-    cat "$RESULT"
+# The largest differences of the values from the recorded ones, and the
+# records beyond the bounds; fails when a record is missing or extra.
+compare_values() {
+    awk '
+        function abs(x) { return x < 0 ? -x : x }
+        NR == FNR { key = $1 " " $2 " " $3; ra[key] = $4; dec[key] = $5; mag[key] = $6; next }
+        {
+            key = $1 " " $2 " " $3
+            if (!(key in ra)) { print "extra record " key; bad = 1; next }
+            seen[key] = 1
+            d = abs($4 - ra[key]); if (d > 180) d = 360 - d
+            dRa = d * 3600 * cos($5 * 3.141592653589793 / 180); dDec = abs($5 - dec[key]) * 3600
+            dMag = ($6 == "" && mag[key] == "") ? 0 : abs($6 - mag[key])
+            bound = $1 == "minor-field-edges" ? 1e-5 : $1 == "comet-halley-ellipse" ? 1e-8 : 1e-9
+            if (dRa > worstRa) { worstRa = dRa; atRa = key }
+            if (dDec > worstDec) { worstDec = dDec; atDec = key }
+            if (dMag > worstMag) { worstMag = dMag; atMag = key }
+            if (bound == 1e-9 && dRa > usualRa) { usualRa = dRa; atUsualRa = key }
+            if (bound == 1e-9 && dDec > usualDec) { usualDec = dDec; atUsualDec = key }
+            if (dRa > bound || dDec > bound || dMag > 1e-6 * (abs($6) > 1 ? abs($6) : 1)) {
+                printf "record %s: ra %.17g dec %.17g mag %s, recorded %.17g %.17g %s\n", key, $4, $5, $6, ra[key], dec[key], mag[key]
+                bad = 1
+            }
+            ++records
+        }
+        END {
+            for (key in ra) if (!(key in seen)) { print "missing record " key; bad = 1 }
+            printf "record values: %d records; largest differences from the recorded: ra %.3g\" (%s), dec %.3g\" (%s), magnitude %.3g (%s); of the records held to 1e-9\": ra %.3g\" (%s), dec %.3g\" (%s)\n", records, worstRa, atRa, worstDec, atDec, worstMag, atMag, usualRa, atUsualRa, usualDec, atUsualDec
+            exit bad
+        }
+    ' "$1" "$2"
+}
+
+if [ -n "$RECORD" ]; then
+    cp "$RESULT" "$FOLDER/recorded.txt"
+    cp "$VALUES" "$FOLDER/values.txt"
+    echo "reference runs: $(grep -c '^== ' "$RESULT") recorded, $(wc -l < "$VALUES") records' values"
     exit 0
 fi
-if diff -u "$RECORDED" "$RESULT"; then
+status=0
+if diff -u "$FOLDER/recorded.txt" "$RESULT"; then
     echo "reference runs: all $(grep -c '^== ' "$RESULT") as recorded"
-    exit 0
+else
+    status=1
 fi
-exit 1
+compare_values "$FOLDER/values.txt" "$VALUES" || status=1
+exit $status

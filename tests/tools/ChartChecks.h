@@ -39,12 +39,13 @@ inline const std::vector<Star>& catalogue() {
         std::ifstream in(VELORBIS_SOURCE_DIR "/data/sky-stars.bin", std::ios::binary);
         const std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<Star> out;
-        if (b.size() < 16 || std::memcmp(b.data(), "VLSTARS1", 8) != 0) return out;
-        const auto count = static_cast<std::size_t>(static_cast<std::uint32_t>(littleEndian(b, 8, 4)));
-        const auto bands = static_cast<std::size_t>(static_cast<std::uint16_t>(littleEndian(b, 12, 2)));
+        // A 16-byte header (magic, body size, checksum), then the body.
+        if (b.size() < 24 || std::memcmp(b.data(), "VLSTARS2", 8) != 0) return out;
+        const auto count = static_cast<std::size_t>(static_cast<std::uint32_t>(littleEndian(b, 16, 4)));
+        const auto bands = static_cast<std::size_t>(static_cast<std::uint16_t>(littleEndian(b, 20, 2)));
         std::size_t cells = 0;
-        for (std::size_t i = 0; i < bands; ++i) cells += static_cast<std::uint16_t>(littleEndian(b, 16 + 2 * i, 2));
-        std::size_t at = 16 + 2 * bands + 4 * (cells + 1);
+        for (std::size_t i = 0; i < bands; ++i) cells += static_cast<std::uint16_t>(littleEndian(b, 24 + 2 * i, 2));
+        std::size_t at = 24 + 2 * bands + 4 * (cells + 1);
         for (std::size_t i = 0; i < count && at + 16 <= b.size(); ++i, at += 16)
             out.push_back({static_cast<std::int32_t>(littleEndian(b, at + 8, 4)), littleEndian(b, at, 4) * 1e-6,
                            littleEndian(b, at + 4, 4) * 1e-6, littleEndian(b, at + 12, 2) / 100.0});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "astro/Constants.h"
-#include "tools/strchart/SkyCatalogue.h"
+#include "tools/sky/SkyCatalogue.h"
 #include "tools/strchart/SkyProjection.h"
 #include "tools/strchart/StarChart.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/strchart/ChartWriter.h"
-#include "tools/strchart/SkyCatalogue.h"
+#include "tools/sky/SkyCatalogue.h"
 
 namespace strtools::chart {
 

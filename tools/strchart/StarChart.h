@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/strchart/SkyCatalogue.h"
+#include "tools/sky/SkyCatalogue.h"
 #include "tools/strread/StrFileReader.h"
 
 namespace strtools {

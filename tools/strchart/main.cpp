@@ -9,7 +9,7 @@
 #include "tools/strchart/BodyTracks.h"
 #include "tools/strchart/ChartOptions.h"
 #include "tools/strchart/ChartOutput.h"
-#include "tools/strchart/SkyDataFolder.h"
+#include "tools/sky/SkyDataFolder.h"
 #include "tools/strchart/StarChart.h"
 #include "tools/strread/StrFileReader.h"
 
@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
 
     strtools::SkyData sky;
     std::string why;
-    const bool haveSky = strtools::findSkyData(sky, why);
+    std::vector<std::string> notes;
+    const bool haveSky = strtools::findSkyData(sky, notes, why);
+    for (const auto& note : notes) std::fprintf(stderr, "strchart: %s\n", note.c_str());
     if (!haveSky) std::fprintf(stderr, "strchart: %s; the chart shows the tracks without stars\n", why.c_str());
 
     options.request.title = std::filesystem::path(options.input).filename().string();

@@ -52,6 +52,15 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// A CSV field holds the value alone: the blanks that align the listing's
+// columns (" 5h07m03.25s", " -0°30'00.0\"") would make a spreadsheet read
+// text where a reader expects the value.
+std::string csvText(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return csvField(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 std::string jsonString(const std::string& utf8) {
     std::string out = "\"";
     for (const char c : utf8) {
@@ -134,8 +143,8 @@ std::string formatCsv(const StrContents& contents) {
     std::string out = "label,name,date,object_code,object,magnitude,phase,ra,dec,ra_deg,dec_deg\n";
     for (const auto& record : contents.records) {
         const RecordFields f = recordFields(record);
-        out += csvField(f.label) + "," + csvField(f.name) + "," + csvField(f.date) + "," + f.code + "," +
-               csvField(f.object) + "," + f.magnitude + "," + f.phase + "," + csvField(f.ra) + "," + csvField(f.dec) +
+        out += csvText(f.label) + "," + csvText(f.name) + "," + csvText(f.date) + "," + f.code + "," +
+               csvText(f.object) + "," + f.magnitude + "," + f.phase + "," + csvText(f.ra) + "," + csvText(f.dec) +
                "," + exactNumber(f.raDegrees) + "," + exactNumber(f.decDegrees) + "\n";
     }
     return out;
