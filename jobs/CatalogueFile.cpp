@@ -100,6 +100,14 @@ bool CatalogueScanner::takeParsedLine(std::string_view text, CatalogueLine parse
         case CatalogueLineKind::Unreadable:
             count(read_.lines, std::move(parsed.reason), classifyMpcLine(text) == otherKindOf(wanted_));
             break;
+        case CatalogueLineKind::OutOfRange:
+            // A body all the same: what precedes it is no header.
+            admitPending();
+            if (over_) break;
+            ++read_.outOfRange;
+            if (read_.outOfRangeProblems.size() < CATALOGUE_PROBLEMS_SHOWN)
+                read_.outOfRangeProblems.push_back({read_.lines, std::move(parsed.reason)});
+            break;
         case CatalogueLineKind::Body:
             admitPending();
             if (over_) break;
@@ -581,5 +589,19 @@ std::string skippedLinesSummary(const CatalogueRead& read, MpcLineKind wanted) {
                 (read.otherKind == 1 ? " of them is a " + other + " line, not a " + own + " line)"
                                      : " of them are " + other + " lines, not " + own + " lines)");
     }
+    return text;
+}
+
+std::string outOfRangeSummary(const CatalogueRead& read) {
+    if (read.outOfRange == 0) return {};
+    std::string text = thousandsText(read.outOfRange) + (read.outOfRange == 1 ? " body was" : " bodies were") +
+                       " skipped, a value of " + (read.outOfRange == 1 ? "its" : "theirs") +
+                       " being outside what a run takes: ";
+    for (std::size_t i = 0; i < read.outOfRangeProblems.size(); ++i) {
+        text += (i > 0 ? "; " : "") +
+                lineProblemText(read.outOfRangeProblems[i].lineNumber, read.outOfRangeProblems[i].reason);
+    }
+    const long notShown = read.outOfRange - static_cast<long>(read.outOfRangeProblems.size());
+    if (notShown > 0) text += "; and " + thousandsText(notShown) + " more";
     return text;
 }

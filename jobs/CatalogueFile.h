@@ -56,6 +56,11 @@ struct CatalogueRead {
     long unreadable = 0;   // lines skipped because they cannot be read, other kind included
     long otherKind = 0;    // of those, lines of the other one-line format
     std::vector<CatalogueProblem> problems;  // the first CATALOGUE_PROBLEMS_SHOWN, in file order
+    // Bodies skipped, not unreadable: a value of theirs lies outside what
+    // the run takes (CatalogueLineKind::OutOfRange). They never refuse the
+    // file, strict or not.
+    long outOfRange = 0;
+    std::vector<CatalogueProblem> outOfRangeProblems;  // the first CATALOGUE_PROBLEMS_SHOWN
     // Bytes after the last gzip member that are no member (padding, or a file
     // appended to a compressed one): not read. In strict mode they refuse
     // the file.
@@ -126,3 +131,8 @@ std::string trailingBytesText(long long bytes);
 // none: "3 lines could not be read: line 1042: columns 27-35 (mean anomaly M)
 // hold ..., which is not a number; line ...".
 std::string skippedLinesSummary(const CatalogueRead& read, MpcLineKind wanted);
+
+// The same about the bodies skipped for a value out of range, empty when
+// there are none: "2 bodies were skipped, a value of theirs being outside
+// what a run takes: line 9: columns 71-79 (eccentricity e) hold ...".
+std::string outOfRangeSummary(const CatalogueRead& read);

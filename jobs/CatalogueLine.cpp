@@ -26,14 +26,14 @@ CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted) {
             result.kind = CatalogueLineKind::Body;
             result.elements = std::move(parsed.elements);
         } else {
-            result.kind = CatalogueLineKind::Unreadable;
+            result.kind = parsed.outOfRange ? CatalogueLineKind::OutOfRange : CatalogueLineKind::Unreadable;
             result.reason = std::move(parsed.refusal);
         }
     };
     if (wanted == MpcLineKind::Comet) {
-        take(parseCometLine(text));
+        take(parseCometLine(text, MpcRanges::Catalogue));
     } else {
-        take(parseMinorPlanetLine(text));
+        take(parseMinorPlanetLine(text, MpcRanges::Catalogue));
     }
     return result;
 }

@@ -116,12 +116,20 @@ std::string columnsName(const Columns& columns) {
     return text;
 }
 
+// The distances whose field stops at 100 AU for want of width: any greater
+// one is an orbit the run computes as well.
+bool takesAnyDistance(int fieldId) {
+    return fieldId == MINOR_SEMI_MAJOR_AXIS || fieldId == COMET_PERIHELION_DISTANCE;
+}
+
 // Reading one field of a line: a value, a blank field, or the refusal text.
 struct FieldReader {
     std::string_view line;
     std::string refusal;
     JobSettings& jobs;  // where the values go as they are read
     std::vector<GivenSetting>* given;  // what was put there, when the caller asks
+    MpcRanges ranges = MpcRanges::Forms;
+    bool outOfRange = false;  // the refusal is of a value the form cannot take
 
     bool failed() const { return !refusal.empty(); }
 
@@ -173,13 +181,15 @@ struct FieldReader {
         const bool stored = setting->kind == SettingKind::Year
                                 ? setYearSetting(jobs, fieldId, static_cast<long>(value))
                                 : setRealSetting(jobs, fieldId, value);
-        if (stored) {
+        if (stored || (ranges == MpcRanges::Catalogue && takesAnyDistance(fieldId) &&
+                       setRealSettingAboveRange(jobs, fieldId, value))) {
             if (given) given->push_back({static_cast<std::int16_t>(fieldId), value});
             return;
         }
         std::string shown(trim(columnText(line, columns)));
         refuse(columnsName(columns) + " hold " + shown + ", which the form cannot take; accepted: " +
                describeFieldRange(setting->range) + note);
+        outOfRange = true;
     }
 
     void putToggle(int fieldId, int value) {
@@ -339,10 +349,10 @@ MpcLineKind classifyMpcLine(std::string_view line) {
 namespace {
 
 MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings& jobs,
-                                             std::vector<GivenSetting>* given) {
+                                             std::vector<GivenSetting>* given, MpcRanges ranges) {
     MpcParse<MpcMinorPlanet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable, jobs, given};
+    FieldReader reader{line, unreadable, jobs, given, ranges};
     if (!reader.failed() && looksLikeComet(line)) {
         reader.refuse("this is a comet line (columns 15-21 hold the perihelion year and month), not a minor "
                       "planet line");
@@ -387,6 +397,7 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
 
     if (reader.failed()) {
         result.refusal = reader.refusal;
+        result.outOfRange = reader.outOfRange;
         return result;
     }
     mp.name = bodyName(columnText(line, MP_READABLE));
@@ -396,10 +407,11 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
     return result;
 }
 
-MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>* given) {
+MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>* given,
+                                 MpcRanges ranges) {
     MpcParse<MpcComet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable, jobs, given};
+    FieldReader reader{line, unreadable, jobs, given, ranges};
     if (!reader.failed() && looksLikeMinorPlanet(line)) {
         reader.refuse("this is a minor planet line (columns 21-25 hold the packed epoch " +
                       std::string(line.substr(20, 5)) + "), not a comet line");
@@ -454,6 +466,7 @@ MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::
 
     if (reader.failed()) {
         result.refusal = reader.refusal;
+        result.outOfRange = reader.outOfRange;
         return result;
     }
     comet.name = bodyName(columnText(line, C_NAME));
@@ -478,11 +491,11 @@ MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::
 // The line read into a copy of the job, which replaces it only when the whole
 // line is taken.
 template <typename Elements>
-MpcFill fillFrom(std::string_view line, JobSettings& jobs,
-                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>*)) {
+MpcFill fillFrom(std::string_view line, JobSettings& jobs, MpcRanges ranges,
+                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>*, MpcRanges)) {
     MpcFill fill;
     JobSettings filled = jobs;
-    const MpcParse<Elements> parsed = read(line, filled, &fill.given);
+    const MpcParse<Elements> parsed = read(line, filled, &fill.given, ranges);
     fill.accepted = parsed.accepted;
     fill.refusal = parsed.refusal;
     if (fill.accepted) jobs = filled;
@@ -492,21 +505,28 @@ MpcFill fillFrom(std::string_view line, JobSettings& jobs,
 
 }  // namespace
 
-MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
+MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line, MpcRanges ranges) {
     JobSettings scratch{};
-    return readMinorPlanetLine(line, scratch, nullptr);
+    return readMinorPlanetLine(line, scratch, nullptr, ranges);
 }
 
-MpcParse<MpcComet> parseCometLine(std::string_view line) {
+MpcParse<MpcComet> parseCometLine(std::string_view line, MpcRanges ranges) {
     JobSettings scratch{};
-    return readCometLine(line, scratch, nullptr);
+    return readCometLine(line, scratch, nullptr, ranges);
 }
 
 MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs) {
-    return fillFrom(line, jobs, readMinorPlanetLine);
+    return fillFrom(line, jobs, MpcRanges::Forms, readMinorPlanetLine);
 }
 
-MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs) { return fillFrom(line, jobs, readCometLine); }
+MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs) {
+    return fillFrom(line, jobs, MpcRanges::Forms, readCometLine);
+}
+
+MpcFill fillFromCatalogueLine(std::string_view line, MpcLineKind kind, JobSettings& jobs) {
+    return kind == MpcLineKind::Comet ? fillFrom(line, jobs, MpcRanges::Catalogue, readCometLine)
+                                      : fillFrom(line, jobs, MpcRanges::Catalogue, readMinorPlanetLine);
+}
 
 std::string unknownMpcLineRefusal(std::string_view line) {
     std::string bad = prepareLine(line);

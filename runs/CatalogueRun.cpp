@@ -87,7 +87,7 @@ struct BodyOrbit {
 bool orbitOf(std::string_view line, MpcLineKind kind, const JobSettings& base, BodyOrbit& orbit) {
     JobSettings jobs = base;
     orbit.comet = kind == MpcLineKind::Comet;
-    const MpcFill fill = orbit.comet ? fillFromCometLine(line, jobs) : fillFromMinorPlanetLine(line, jobs);
+    const MpcFill fill = fillFromCatalogueLine(line, kind, jobs);
     if (!fill.accepted) return false;
     if (orbit.comet) {
         orbit.elements = cometElements(jobs.comet, jobs.minorBodyShared);

@@ -224,6 +224,9 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
     const std::string skipped = skippedLinesSummary(result.read, kind);
     if (!skipped.empty() && result.outcome != CatalogueRunOutcome::Refused)
         std::fprintf(stderr, "velorbis %s: %s: %s\n", name, file.c_str(), skipped.c_str());
+    const std::string outside = outOfRangeSummary(result.read);
+    if (!outside.empty() && result.outcome != CatalogueRunOutcome::Refused)
+        std::fprintf(stderr, "velorbis %s: %s: %s\n", name, file.c_str(), outside.c_str());
     if (result.read.trailingBytes > 0 && result.outcome != CatalogueRunOutcome::Refused)
         std::fprintf(stderr, "velorbis %s: %s: %s\n", name, file.c_str(),
                      trailingBytesText(result.read.trailingBytes).c_str());
