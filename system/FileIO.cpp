@@ -103,26 +103,10 @@ bool fail(int error) {
     return false;
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A new, empty file with a unique name in the folder of the host path
 // target, registered for removal by the termination signals.
 FileHandle* createNamedTemporary(const std::string& target, std::string& temporaryName) {
-    std::string pattern = directoryOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
+    std::string pattern = folderOfHostPath(target) + "/." + lastPartOfHostPath(target) + ".XXXXXX";
     const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return failedOpen(errno);
@@ -145,6 +129,17 @@ FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporar
 }
 
 }  // namespace
+
+std::string folderOfHostPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string lastPartOfHostPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string hostPath(const char* name) {
     std::string path = name;
@@ -327,7 +322,7 @@ ResolvedTarget resolveTarget(const std::string& start) {
         const ssize_t length = readlink(target.path.c_str(), link.data(), link.size());
         if (length <= 0) return target;
         link.resize(static_cast<std::size_t>(length));
-        target.path = link.front() == '/' ? link : directoryOf(target.path) + "/" + link;
+        target.path = link.front() == '/' ? link : folderOfHostPath(target.path) + "/" + link;
         target.throughLink = true;
     }
     target.loops = true;
@@ -406,7 +401,7 @@ FileHandle* openReplacement(const char* finalName) {
     FileHandle* file = nullptr;
     std::string temporary;
     if (access("/proc/self/fd", X_OK) == 0) {
-        const int descriptor = open(directoryOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int descriptor = open(folderOfHostPath(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}, false, -1, false};
     }
     if (file == nullptr) {
@@ -428,7 +423,7 @@ namespace {
 bool nameUnnamedFile(FileHandle* file) {
     static unsigned attempt = 0;
     const std::string source = "/proc/self/fd/" + std::to_string(file->keep);
-    const std::string stem = directoryOf(file->target) + "/." + baseNameOf(file->target) + "." +
+    const std::string stem = folderOfHostPath(file->target) + "/." + lastPartOfHostPath(file->target) + "." +
                              std::to_string(getpid()) + ".";
     for (int tries = 0; tries < 100; ++tries) {
         const std::string name = stem + std::to_string(++attempt);

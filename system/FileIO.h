@@ -23,6 +23,11 @@ bool renameFile(const char* from, const char* to);
 // drive prefix stays as it is, so "C:\X" names a folder "C:" here.
 std::string hostPath(const char* name);
 
+// The folder part and the last part of a host path: "a/b/c" gives "a/b" and
+// "c", "c" gives "." and "c", "/c" gives "/" and "c".
+std::string folderOfHostPath(const std::string& path);
+std::string lastPartOfHostPath(const std::string& path);
+
 // What a file that is not a regular file is, from its st_mode: "a
 // directory", "a FIFO", "a socket", "a character device", "a block device".
 const char* fileTypeName(unsigned mode);

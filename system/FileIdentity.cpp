@@ -68,17 +68,6 @@ Identity identityOfHostPath(const std::string& path) {
     return identity;
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string lastPartOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 struct Examined {
     const RunFile* file;
     Identity self;
@@ -88,7 +77,7 @@ struct Examined {
 
 Examined examined(const RunFile& file) {
     const std::string path = pathAfterLinks(file.name.c_str());
-    return {&file, identityOfHostPath(path), identityOfHostPath(folderOf(path)), lastPartOf(path)};
+    return {&file, identityOfHostPath(path), identityOfHostPath(folderOfHostPath(path)), lastPartOfHostPath(path)};
 }
 
 // Whether a lies in the folder b fills, under a name b may give.

@@ -14,17 +14,6 @@
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string lastPartOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A hidden folder made from a mkdtemp pattern, with the permissions mkdir
 // would give it (mkdtemp's are private): a new folder is this one renamed.
 bool makeHiddenFolder(std::string& pattern) {
@@ -78,7 +67,7 @@ FileHandle* StagedFolder::create(const std::string& fileName, bool& taken, std::
             attributesOf = pathAfterLinks(final.c_str());
             if (S_ISLNK(entry.st_mode)) {
                 struct stat there {}, here {};
-                if (stat(folderOf(attributesOf).c_str(), &there) != 0 || stat(staging_.c_str(), &here) != 0 ||
+                if (stat(folderOfHostPath(attributesOf).c_str(), &there) != 0 || stat(staging_.c_str(), &here) != 0 ||
                     there.st_dev != here.st_dev) {
                     refusal = "it is a symbolic link to another file system";
                     return nullptr;
@@ -191,7 +180,7 @@ StagedFolder* ReplacementGroup::addFolder(const std::string& name, std::string& 
         existed = true;
         pattern = target + "/.velorbis-XXXXXX";
     } else if (errno == ENOENT) {
-        pattern = folderOf(target) + "/." + lastPartOf(target) + ".XXXXXX";
+        pattern = folderOfHostPath(target) + "/." + lastPartOfHostPath(target) + ".XXXXXX";
     } else {
         refusal = std::strerror(errno);
         return nullptr;

@@ -19,13 +19,13 @@
 #include "system/FileFaults.h"
 #include "system/FileIO.h"
 #include "system/TemporaryFiles.h"
-#include "system/InTemporaryFolder.h"
+#include "runs/RunFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using FileLayer = InTemporaryFolder;
+using FileLayer = RunFolder;
 
 TEST_F(FileLayer, WriteSeekReadRoundTrip) {
     FileHandle* out = openForWriting("data.bin");
@@ -243,7 +243,7 @@ TEST_F(FileLayer, TerminationSignalsRemoveATemporaryFileBeingWritten) {
             },
             ::testing::KilledBySignal(signal), "")
             << signal;
-        EXPECT_TRUE(folderEntries().empty()) << signal;
+        EXPECT_TRUE(entries().empty()) << signal;
     }
 }
 
@@ -257,17 +257,17 @@ TEST_F(FileLayer, AReplacementIsNamedOnlyWhenCommitted) {
     FileHandle* file = openReplacement("Comet.str");
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(writeBlock(file, "new", 3));
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
     EXPECT_TRUE(commitReplacement(file));
     EXPECT_EQ(readFile("Comet.str"), "new");
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
 
     FileHandle* discarded = openReplacement("Comet.str");
     ASSERT_NE(discarded, nullptr);
     EXPECT_TRUE(writeBlock(discarded, "newer", 5));
     discardReplacement(discarded);
     EXPECT_EQ(readFile("Comet.str"), "new");
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
 }
 
 // The descriptors of this process and what they lead to.
@@ -307,11 +307,11 @@ TEST_F(FileLayer, TheReplacedFileIsHeldUntilItIsLetGo) {
         if (replaced) {
             const std::vector<std::string> open = openDescriptors();
             EXPECT_EQ(open.size(), before + 1);
-            EXPECT_EQ(std::count(open.begin(), open.end(), (folder_ / "Comet.str").string() + " (deleted)"), 1);
+            EXPECT_EQ(std::count(open.begin(), open.end(), (fs::path(folder_) / "Comet.str").string() + " (deleted)"), 1);
         }
         replaced.release();
         EXPECT_EQ(openDescriptors().size(), before);
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+        EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
         ioErrorFlag = 0;
     }
 
@@ -338,7 +338,7 @@ TEST_F(FileLayer, ARenamedTemporaryIsNoLongerRemovedBySignals) {
             std::_Exit(4);
         },
         ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(folderEntries().size(), 2u);
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "system/FileIdentity.h"
-#include "system/InTemporaryFolder.h"
+#include "runs/RunFolder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct CollisionCase {
 
 void PrintTo(const CollisionCase& c, std::ostream* out) { *out << c.what; }
 
-class RunFileCollisions : public InTemporaryFolder, public ::testing::WithParamInterface<CollisionCase> {};
+class RunFileCollisions : public RunFolder, public ::testing::WithParamInterface<CollisionCase> {};
 
 // The folder holds MPCORB.DAT, a hard link to it, a symbolic link to it, an
 // old table, a folder of position files and an empty folder "sub".
@@ -43,7 +43,7 @@ TEST_P(RunFileCollisions, AreFoundWhateverTheSpelling) {
     fs::create_directory("sub");
     std::vector<RunFile> targets = c.targets, inputs = c.inputs;
     for (RunFile& file : targets) {
-        if (file.name.rfind("ABS/", 0) == 0) file.name = folder_.string() + file.name.substr(3);
+        if (file.name.rfind("ABS/", 0) == 0) file.name = folder_ + file.name.substr(3);
     }
     const std::optional<RunFileCollision> found = findRunFileCollision(targets, inputs);
     if (*c.target == '\0') {

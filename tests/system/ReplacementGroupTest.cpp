@@ -15,7 +15,7 @@
 
 #include "system/FileFaults.h"
 #include "system/FileIO.h"
-#include "system/InTemporaryFolder.h"
+#include "runs/RunFolder.h"
 #include "system/ReplacementGroup.h"
 #include "system/Termination.h"
 
@@ -23,11 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Group : public InTemporaryFolder {
+class Group : public RunFolder {
 protected:
     // Old contents: a position file, a table and a folder of two bodies.
     void SetUp() override {
-        InTemporaryFolder::SetUp();
+        RunFolder::SetUp();
         writeFile("run.str", "old positions");
         writeFile("run.csv", "old table");
         fs::create_directory("bodies");
@@ -80,8 +80,8 @@ TEST_F(Group, NamesEveryFileOnlyWhenCommitted) {
     EXPECT_EQ(readFile("bodies/2.str"), "old Pallas") << "a file the run does not write stays";
     EXPECT_EQ(readFile("bodies/3.str"), "3.str");
     EXPECT_EQ(fs::status("bodies/1.str").permissions(), fs::perms(0640)) << "a replaced file keeps its mode";
-    EXPECT_EQ(folderEntries(), oldFolder);
-    EXPECT_EQ(folderEntries("bodies"), (std::vector<std::string>{"1.str", "2.str", "3.str"}));
+    EXPECT_EQ(entries(), oldFolder);
+    EXPECT_EQ(entries("bodies"), (std::vector<std::string>{"1.str", "2.str", "3.str"}));
 }
 
 TEST_F(Group, ANewFolderAppearsWholeAndTakesTheModeOfAFolderMadeByMkdir) {
@@ -89,11 +89,11 @@ TEST_F(Group, ANewFolderAppearsWholeAndTakesTheModeOfAFolderMadeByMkdir) {
     fill(group, "fresh");
     EXPECT_FALSE(fs::exists("fresh"));
     ASSERT_TRUE(group.commit().complete);
-    EXPECT_EQ(folderEntries("fresh"), (std::vector<std::string>{"1.str", "3.str"}));
+    EXPECT_EQ(entries("fresh"), (std::vector<std::string>{"1.str", "3.str"}));
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(static_cast<mode_t>(fs::status("fresh").permissions()), 0777 & ~mask);
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"bodies", "fresh", "run.csv", "run.str"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"bodies", "fresh", "run.csv", "run.str"}));
 }
 
 // A failure before the naming, or no commit at all: every old file as it
@@ -123,8 +123,8 @@ TEST_F(Group, AFailureBeforeTheNamingChangesNoName) {
         EXPECT_EQ(readFile("run.str"), "old positions");
         EXPECT_EQ(readFile("run.csv"), "old table");
         EXPECT_EQ(readFile("bodies/1.str"), "old Ceres");
-        EXPECT_EQ(folderEntries(), oldFolder);
-        EXPECT_EQ(folderEntries("bodies"), (std::vector<std::string>{"1.str", "2.str"}));
+        EXPECT_EQ(entries(), oldFolder);
+        EXPECT_EQ(entries("bodies"), (std::vector<std::string>{"1.str", "2.str"}));
         clearFileFaults();
     }
 }
@@ -158,7 +158,7 @@ TEST_F(Group, AFailureWhileNamingIsReportedExactly) {
         EXPECT_EQ(readFile("run.csv"), "old table");
         const int newBodies = (readFile("bodies/1.str") == "1.str") + fs::exists("bodies/3.str");
         EXPECT_EQ(newBodies, c.named[1]);
-        EXPECT_EQ(folderEntries(), oldFolder) << "no hidden name is left";
+        EXPECT_EQ(entries(), oldFolder) << "no hidden name is left";
         clearFileFaults();
     }
 }
@@ -208,8 +208,8 @@ TEST_F(Group, ATerminationSignalBeforeTheNamingRemovesEveryNewFile) {
             std::_Exit(4);
         },
         ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(folderEntries(), oldFolder);
-    EXPECT_EQ(folderEntries("bodies"), (std::vector<std::string>{"1.str", "2.str"}));
+    EXPECT_EQ(entries(), oldFolder);
+    EXPECT_EQ(entries("bodies"), (std::vector<std::string>{"1.str", "2.str"}));
 }
 
 // A signal that comes while the names are given takes effect after the last.
