@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -488,10 +489,13 @@ private:
             return nullptr;
         }
         ioErrorFlag = 0;
+        errno = 0;
         FileHandle* file = group_.addFile(name);
-        if (file == nullptr && result.failedFile.empty()) {
+        if (file == nullptr) {
+            const int error = errno;
             const std::string refusal = replacementRefusal(name.c_str());
             if (!refusal.empty()) refused(result, name, refusal);
+            else failed(result, name, error);
         }
         return file;
     }

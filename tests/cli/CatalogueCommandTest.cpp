@@ -381,6 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "nowhere.dat: cannot open it: No such file or directory; nothing was written"},
         CatalogueRefusal{"TableIntoAFolder", {"minor", "--catalogue", "SAMPLE", "--table", "folder"}, 1,
                          "folder could not be written (it is a directory"},
+        CatalogueRefusal{"OutputInAMissingFolder", {"minor", "--catalogue", "SAMPLE", "-o", "none/x.str"}, 1,
+                         "none/x.str could not be written: No such file or directory; nothing was written"},
         CatalogueRefusal{"SplitIntoAFile", {"minor", "--catalogue", "SAMPLE", "--split", "t.csv"}, 1,
                          "t.csv could not be written (it is a regular file, not a folder); nothing was written"}),
     [](const ::testing::TestParamInfo<CatalogueRefusal>& info) { return info.param.label; });
