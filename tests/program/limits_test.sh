@@ -57,15 +57,28 @@ if [ "$build_kind" != sanitized ]; then
     done
     rm -rf bombs
 
-    # So little address space that threads cannot all be had: the run goes
-    # on with those it has, or says why it cannot.
-    reset_outputs
-    (ulimit -v 50000; exec "$velorbis" planets --year 2000 -q) > out 2> err
-    status=$?
-    if [ "$status" -ne 0 ]; then
-        expect 1 "nothing was written" "planets under 50 MB"
-        [ "$(cat plan2000.str)" = "old planets" ] || fail "planets under 50 MB: the old file was changed"
-    fi
+    # So little address space that threads cannot all be had, or none (15
+    # MB): the run goes on with those it has, on its own thread at worst,
+    # and writes the very bytes of a run without the limit; or it says why
+    # it cannot and writes nothing.
+    for limit in 50000 15000; do
+        for run in "planets --year 2000 -o free.str" \
+                   "minor --catalogue $sample --brighter 12 --start 2025-03 -o free.str --table free.csv"; do
+            rm -f free.str free.csv limited.str limited.csv
+            $velorbis $run -q 2> err || fail "$run: status $? without a limit: $(cat err)"
+            reset_outputs
+            (ulimit -v $limit; exec $velorbis ${run//free/limited} -q) > out 2> err
+            status=$?
+            if [ "$status" -eq 0 ]; then
+                cmp -s free.str limited.str || fail "$run under $limit KB: other positions"
+                [ ! -f free.csv ] || cmp -s free.csv limited.csv || fail "$run under $limit KB: another table"
+            else
+                expect 1 "nothing was written" "$run under $limit KB"
+                [ ! -e limited.str ] || fail "$run under $limit KB: a file was written"
+            fi
+        done
+    done
+    rm -f free.str free.csv limited.str limited.csv
 fi
 
 # A file-size limit stops the position file: the write fails with EFBIG
