@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -35,8 +36,7 @@
 
 namespace {
 
-constexpr std::size_t POSITIONS = MINOR_BODY_POSITIONS;
-using Positions = std::array<RowPosition, POSITIONS>;
+using Positions = std::vector<RowPosition>;
 
 // A magnitude bound is kept this far from the limit: the job rounds H to its
 // field (a tenth for two-digit values) and the bound takes the line's own.
@@ -48,23 +48,46 @@ constexpr std::size_t WRITE_CHUNK = 1024;
 constexpr std::size_t CANDIDATE_BATCH = 64;
 constexpr std::size_t BATCHES_WAITING_PER_THREAD = 4;
 
-// The sixty dates of the run with the Sun of each, shared by every body.
+// The dates of the run (the job's sixty, or a schedule's) with the Sun of
+// each as the observer sees it, shared by every body.
 struct RunSky {
-    MinorBodyDates dates{};
-    std::array<double, POSITIONS> T{};
-    std::array<RectCoord, POSITIONS> sun{};
+    std::vector<CalendarDate> dates;
+    std::vector<double> T;
+    std::vector<RectCoord> sun;
+    const RunSchedule* schedule = nullptr;
+    // With --min-elongation: how far from the Sun a date must find a body to count for --brighter (degrees).
+    double minElongation = 0;
+    std::size_t size() const { return dates.size(); }
     double earthNearest = 0;  // the least and the greatest distance of the Earth from the Sun
     double earthFarthest = 0;
     double middleJd = 0;
 };
 
-RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared) {
+RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, const RunSchedule* schedule) {
     RunSky sky;
-    sky.dates = minorBodyRunDates(shared.startYear, shared.startMonth);
+    sky.schedule = schedule;
+    if (schedule) {
+        for (const ScheduledDate& date : schedule->dates) {
+            sky.dates.push_back(date.label);
+            sky.T.push_back(date.T);
+        }
+    } else {
+        const MinorBodyDates sixty = minorBodyRunDates(shared.startYear, shared.startMonth);
+        sky.dates.assign(sixty.begin(), sixty.end());
+        for (const CalendarDate& date : sky.dates) sky.T.push_back(minorBodyCenturies(date));
+    }
+    sky.sun.resize(sky.size());
     sky.earthNearest = INFINITY;
-    for (std::size_t k = 0; k < POSITIONS; ++k) sky.T[k] = minorBodyCenturies(sky.dates[k]);
     minorBodySuns(earth, sky.T, sky.sun);
-    for (std::size_t k = 0; k < POSITIONS; ++k) {
+    if (schedule && !schedule->observer.empty()) {
+        // Seen from a site: the Sun's vector less the observer's place.
+        for (std::size_t k = 0; k < sky.size(); ++k) {
+            sky.sun[k].x -= schedule->observer[k].x;
+            sky.sun[k].y -= schedule->observer[k].y;
+            sky.sun[k].z -= schedule->observer[k].z;
+        }
+    }
+    for (std::size_t k = 0; k < sky.size(); ++k) {
         const RectCoord& s = sky.sun[k];
         const double R = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
         sky.earthNearest = std::min(sky.earthNearest, R);
@@ -104,8 +127,30 @@ bool orbitOf(std::string_view line, MpcLineKind kind, const JobSettings& base, B
 }
 
 void computePositions(const BodyOrbit& orbit, const RunSky& sky, Positions& positions) {
-    for (std::size_t k = 0; k < POSITIONS; ++k)
+    positions.resize(sky.size());
+    for (std::size_t k = 0; k < sky.size(); ++k)
         positions[k] = minorBodyRowPositionFromSun(sky.T[k], sky.sun[k], orbit.elements, orbit.frame, orbit.comet);
+}
+
+double angleBetween(const RectCoord& a, double ra, double dec) {
+    const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    const double cosAngle = (a.x * cosine(dec) * cosine(ra) + a.y * cosine(dec) * sine(ra) +
+                             a.z * sine(dec)) / length;
+    return arccosine(std::clamp(cosAngle, -1.0, 1.0)) * DEGREES_PER_RADIAN;
+}
+
+// The date a body is brightest on, among those it stands at least the
+// run's least elongation from the Sun (every date without one); none when it
+// never stands that far, which --brighter then never takes.
+std::optional<std::size_t> brightestDate(const Positions& positions, const RunSky& sky, bool farFromTheSun = true) {
+    std::optional<std::size_t> brightest;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (farFromTheSun && sky.minElongation > 0 &&
+            angleBetween(sky.sun[k], positions[k].rightAscension, positions[k].declination) < sky.minElongation)
+            continue;
+        if (!brightest || positions[k].magnitude < positions[*brightest].magnitude) brightest = k;
+    }
+    return brightest;
 }
 
 // Whether a minor planet's orbit keeps it fainter than limit on every date:
@@ -225,8 +270,9 @@ private:
                 BodyOrbit orbit;
                 if (!orbitOf(candidate.line, kind_, jobs_, orbit)) continue;
                 computePositions(orbit, sky_, positions);
-                double brightest = positions[0].magnitude;
-                for (const RowPosition& p : positions) brightest = std::min(brightest, p.magnitude);
+                const std::optional<std::size_t> date = brightestDate(positions, sky_);
+                if (!date) continue;
+                const double brightest = positions[*date].magnitude;
                 if (!(brightest <= limit_)) continue;
                 candidate.brightest = brightest;
                 ++passed_;
@@ -327,13 +373,6 @@ std::string isoDate(const CalendarDate& date) {
     return text;
 }
 
-double angleBetween(const RectCoord& a, double ra, double dec) {
-    const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    const double cosAngle = (a.x * cosine(dec) * cosine(ra) + a.y * cosine(dec) * sine(ra) +
-                             a.z * sine(dec)) / length;
-    return arccosine(std::clamp(cosAngle, -1.0, 1.0)) * DEGREES_PER_RADIAN;
-}
-
 // The row of a computed body: its extremes, its elongation and whether its
 // elements are fit for the run.
 CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit& orbit, const Positions& positions,
@@ -342,12 +381,13 @@ CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit&
     row.lineNumber = body.lineNumber;
     row.designation = identifyCatalogueLine(body.line, kind).designation;
     row.name = orbit.name;
-    std::size_t brightest = 0;
+    const CatalogueIdentity identity = identifyCatalogueLine(body.line, kind);
+    row.wholeName = !identity.readable.empty() ? identity.readable : identity.designation;
+    // A body taken without --brighter may never stand far enough from the
+    // Sun: its row then gives its brightest date of all.
+    const std::size_t brightest = brightestDate(positions, sky).value_or(*brightestDate(positions, sky, false));
     row.faintest = positions[0].magnitude;
-    for (std::size_t k = 0; k < POSITIONS; ++k) {
-        if (positions[k].magnitude < positions[brightest].magnitude) brightest = k;
-        row.faintest = std::max(row.faintest, positions[k].magnitude);
-    }
+    for (std::size_t k = 0; k < positions.size(); ++k) row.faintest = std::max(row.faintest, positions[k].magnitude);
     row.brightest = positions[brightest].magnitude;
     row.brightestDate = sky.dates[brightest];
     row.brightestRa = positions[brightest].rightAscension;
@@ -399,7 +439,8 @@ std::string csvField(const std::string& text) {
 
 std::string tableRow(const CatalogueBodyRow& row) {
     char number[64];
-    std::string csv = csvField(row.designation) + ',' + csvField(row.name) + ',' + row.epoch + ',';
+    std::string csv = csvField(row.designation) + ',' + csvField(row.wholeName.empty() ? row.name : row.wholeName) +
+                      ',' + row.epoch + ',';
     if (row.ageDays) {
         std::snprintf(number, sizeof number, "%.1f", *row.ageDays);
         csv += number;
@@ -417,8 +458,10 @@ std::string tableRow(const CatalogueBodyRow& row) {
 // end, is written last.
 class RunOutputs {
 public:
-    RunOutputs(MpcLineKind kind, const CatalogueRequest& request, const char* outputName, const TheoryFiles& theory)
-        : kind_(kind), request_(request), outputName_(outputName != nullptr ? outputName : ""), theory_(theory) {}
+    RunOutputs(MpcLineKind kind, const CatalogueRequest& request, const char* outputName, const TheoryFiles& theory,
+               const RunSky& sky)
+        : kind_(kind), request_(request), outputName_(outputName != nullptr ? outputName : ""), theory_(theory),
+          sky_(sky) {}
 
     // Every target, before anything is read: false, with the failure in
     // result, when one may not be written.
@@ -441,9 +484,9 @@ public:
     bool write(CatalogueBodyRow& row, const std::string& label, const RunSky& sky, const Positions& positions,
                CatalogueRunResult& result) {
         std::string records;
-        records.reserve(STR_HEADER_BYTES + POSITIONS * STR_RECORD_BYTES + STR_CLOSING_BYTES);
+        records.reserve(STR_HEADER_BYTES + sky.size() * STR_RECORD_BYTES + STR_CLOSING_BYTES);
         if (folder_ != nullptr) records.append(headerOf(1));
-        for (std::size_t k = 0; k < POSITIONS; ++k) {
+        for (std::size_t k = 0; k < sky.size(); ++k) {
             const auto bytes = encodePositionRecord(minorBodyRecord(label.c_str(), sky.dates[k], positions[k]));
             records.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
@@ -501,9 +544,11 @@ private:
     }
 
     std::string headerOf(long bodies) const {
-        const auto header = encodeStrHeader(kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION
-                                                                        : MINOR_PLANET_RUN_DESCRIPTION,
-                                            static_cast<std::int16_t>(bodies * static_cast<long>(POSITIONS)));
+        const char* const* description = sky_.schedule ? sky_.schedule->description
+                                         : kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION
+                                                                        : MINOR_PLANET_RUN_DESCRIPTION;
+        const auto header =
+            encodeStrHeader(description, static_cast<std::int16_t>(bodies * static_cast<long>(sky_.size())));
         return std::string(reinterpret_cast<const char*>(header.data()), header.size());
     }
 
@@ -572,6 +617,7 @@ private:
     const CatalogueRequest& request_;
     std::string outputName_;
     const TheoryFiles& theory_;
+    const RunSky& sky_;
     ReplacementGroup group_;
     FileHandle* one_ = nullptr;
     StagedFolder* folder_ = nullptr;
@@ -619,7 +665,7 @@ public:
                 stopped_ = true;
                 break;
             }
-            result_.records += static_cast<int>(POSITIONS);
+            result_.records += static_cast<int>(sky_.size());
             ++result_.written;
             if (!row.warning.empty()) ++result_.stale;
             if (rows_ == nullptr) {
@@ -678,7 +724,8 @@ std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
 
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
-                                const CatalogueProgress& progress, CatalogueRowSink* rows) {
+                                const CatalogueProgress& progress, const RunSchedule* schedule,
+                                CatalogueRowSink* rows) {
     CatalogueRunResult result;
     TheoryRecordLoad loaded = theory.loadRecord(0);
     if (loaded.problem) {
@@ -686,12 +733,14 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         result.theory = loaded.problem;
         return result;
     }
-    const RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared);
+    RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, schedule);
+    if (request.minElongation) sky.minElongation = *request.minElongation;
     const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
     const bool split = !request.splitFolder.empty();
     const std::size_t limit = request.limit > 0 ? static_cast<std::size_t>(request.limit) : SIZE_MAX;
     // Past what one file holds only the count matters: the run is refused.
-    const std::size_t keep = split ? limit : std::min<std::size_t>(limit, CATALOGUE_BODIES_PER_FILE + 1);
+    const std::size_t perFile = static_cast<std::size_t>(STR_RECORD_LIMIT) / std::max<std::size_t>(sky.size(), 1);
+    const std::size_t keep = split ? limit : std::min<std::size_t>(limit, perFile + 1);
 
     auto failed = [&](CatalogueRunOutcome outcome) {
         ioErrorFlag = 0;
@@ -700,7 +749,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
     };
     // The files first: a name that may not be written stops the run before
     // the catalogue is read.
-    RunOutputs outputs(kind, request, outputName, theory);
+    RunOutputs outputs(kind, request, outputName, theory, sky);
     if (!outputs.open(result)) return failed(CatalogueRunOutcome::WriteFailed);
     BodyWriter writer(kind, jobs, sky, outputs, rows, result);
 
@@ -758,7 +807,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
     if (chosen.size() > limit) chosen.resize(limit);
     const long taken = std::min<long>(result.chosen, static_cast<long>(std::min<std::size_t>(limit, LONG_MAX)));
     if (taken == 0) return failed(CatalogueRunOutcome::NothingChosen);
-    result.refusal = catalogueSizeRefusal(taken, split);
+    result.refusal = catalogueSizeRefusal(taken, split, static_cast<long>(sky.size()));
     if (!result.refusal.empty()) return failed(CatalogueRunOutcome::TooMany);
 
     for (Candidate& candidate : chosen) {

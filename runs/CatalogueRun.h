@@ -21,6 +21,7 @@
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/TheoryFiles.h"
+#include "runs/RunSchedule.h"
 #include "system/ReplacementGroup.h"
 
 // Elements older than this at the run's middle, or a comet's perihelion this
@@ -40,6 +41,7 @@ struct CatalogueBodyRow {
     double brightestDec = 0;
     double faintest = 0;
     double elongation = 0;    // degrees from the Sun on the brightest date
+    std::string wholeName;    // the readable designation and name, uncut ("C/2023 A3 (Tsuchinshan-ATLAS)")
     std::string warning;      // "" when the elements are fresh enough
     std::string fileName;     // the file its records went to
 };
@@ -96,6 +98,8 @@ public:
 // default name of the file, what a line leaves to the form); outputName: the
 // one file (ignored with a split folder). progress as readCatalogueFile
 // calls it. rows, when given, takes the rows instead of result.bodies.
+// With a schedule every body takes its dates and observer, and the files
+// its description lines, instead of the job's six months.
 //
 // The position file (or the split folder) and the table are opened before
 // the catalogue is read, written as the bodies come, and take their names
@@ -105,7 +109,8 @@ public:
 // enough are held to be sorted (with --limit, no more than that many).
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
-                                const CatalogueProgress& progress = {}, CatalogueRowSink* rows = nullptr);
+                                const CatalogueProgress& progress = {}, const RunSchedule* schedule = nullptr,
+                                CatalogueRowSink* rows = nullptr);
 
 // The table as CSV, a header line first.
 std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows);

@@ -14,8 +14,41 @@
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
+#include "shell/ObserverOptions.h"
 
-enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet };
+enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet, Ephemeris, Events, Sites };
+
+enum class OutputFormat { Text, Csv, Json };
+
+// What the observer's options ask: the dates of a run or a table, the time
+// scale, the site, the zone, the air; and for the observer's commands their
+// bodies and output. Only read and checked here: names of sites and zones
+// are looked up by the command (shell/ObserverSetup.h).
+struct ObserverRequest {
+    std::optional<DateText> start;  // --start with a day (a whole month stays in the job)
+    std::optional<DateText> end;
+    std::optional<double> step;     // days
+    std::optional<TimeScale> scale; // --time-scale
+    std::string site;               // --site as given; empty: none
+    std::string zone;               // --tz as given; empty: UT
+    std::optional<double> pressure;     // hPa
+    std::optional<double> temperature;  // °C
+    OutputFormat format = OutputFormat::Text;
+    // ephemeris: the kind of body (Planets, MinorPlanet or Comet).
+    CommandKind subject = CommandKind::Planets;
+    // ephemeris planets and events: BodyIndex, -1 for the Moon, in the order given.
+    std::vector<int> bodies;
+    std::optional<DateText> date;  // events --date
+    std::vector<std::string> mpcLines;  // events --mpc, each a minor planet or a comet
+    // sites --add NAME COORDINATES / --remove NAME
+    std::string addName, addCoordinates, removeName;
+    // Whether an option of the observer asks a run for other dates than the
+    // forms' (--time-scale TT alone asks nothing: they are TT already), the
+    // run then taking its dates and its file's description from here.
+    bool any() const {
+        return start || end || step || scale == TimeScale::UT || !site.empty() || !zone.empty();
+    }
+};
 
 struct CommandLine {
     CommandKind kind = CommandKind::FullScreen;
@@ -32,6 +65,10 @@ struct CommandLine {
     // minor or comet with --catalogue: the run takes its bodies from the
     // file; jobs then gives the start month and the default file name.
     std::optional<CatalogueRequest> catalogue;
+    ObserverRequest observer;
+    // The body's whole name as --name or --mpc gave it, which the job cuts
+    // to its label's 19 characters; empty when neither gave one.
+    std::string wholeName;
 };
 
 struct CommandLineParse {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 3> COMMANDS = {"planets", "minor", "comet"};
+constexpr std::array<std::string_view, 6> COMMANDS = {"planets", "minor", "comet", "ephemeris", "events", "sites"};
 
 // Optimal string alignment distance: insertions, deletions, substitutions
 // and swaps of two neighbours each count one.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "system/DeviceError.h"
 #include "system/EchoedText.h"
@@ -22,6 +23,7 @@
 #include "runs/PlanetRun.h"
 #include "runs/StrFile.h"
 #include "shell/ProgressBar.h"
+#include "shell/RunDates.h"
 
 namespace {
 
@@ -78,12 +80,13 @@ struct ScriptedOutcome {
 };
 
 ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const TheoryFiles& theory,
-                           ListingSink& listing) {
+                           ListingSink& listing, const RunSchedule* schedule) {
     switch (kind) {
-        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing), jobs.planet.fileName};
+        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing, {}, schedule), jobs.planet.fileName};
         case CommandKind::MinorPlanet:
-            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing), jobs.minorPlanet.fileName};
-        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing), jobs.comet.fileName};
+            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing, {}, schedule),
+                    jobs.minorPlanet.fileName};
+        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing, {}, schedule), jobs.comet.fileName};
     }
 }
 
@@ -152,8 +155,9 @@ public:
     bool take(const CatalogueBodyRow& body) override {
         if (quiet_) return true;
         char row[160];
-        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", body.name.c_str(), body.brightest,
-                      minorBodyDateText(body.brightestDate).c_str());
+        // The whole name; the padding keeps the columns of names that fit a label.
+        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", echoedText(body.wholeName).c_str(),
+                      body.brightest, minorBodyDateText(body.brightestDate).c_str());
         held_ += row;
         if (!body.warning.empty()) held_ += "  " + body.warning;
         held_ += '\n';
@@ -191,7 +195,8 @@ private:
 
 // The catalogue run: what it says on standard error about the file, then one
 // row for each body and the file line on standard output.
-int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name) {
+int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name,
+                         const RunSchedule* schedule) {
     const CatalogueRequest& request = *command.catalogue;
     const bool comet = command.kind == CommandKind::Comet;
     const MpcLineKind kind = comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet;
@@ -219,7 +224,7 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
         ProgressBar bar(stderr, "velorbis " + std::string(name) + ": reading " + file);
         result = runCatalogue(
             request, kind, command.jobs, outputName, theory,
-            [&](long long done, long long size) { bar.update(done, size); }, &rows);
+            [&](long long done, long long size) { bar.update(done, size); }, schedule, &rows);
     }
     const std::string skipped = skippedLinesSummary(result.read, kind);
     if (!skipped.empty() && result.outcome != CatalogueRunOutcome::Refused)
@@ -327,12 +332,24 @@ int runScriptedCommand(const CommandLine& command, const std::vector<std::string
         return 1;
     }
 
+    // Dates, time scale and site of the command line, when given, looked up
+    // and checked before anything is written.
+    std::optional<RunDatesSetup> dates;
+    if (command.observer.any()) {
+        dates = runDatesOf(command);
+        if (!dates->ok) {
+            std::fprintf(stderr, "%s\n", dates->error.c_str());
+            return 2;
+        }
+    }
+    const RunSchedule* schedule = dates ? &dates->schedule : nullptr;
+
     SigpipeIgnored sigpipeIgnored;
-    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name);
+    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name, schedule);
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     ScriptedListing listing(out, !command.quiet);
-    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing);
+    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing, schedule);
     const RunResult& result = run.result;
 
     // The closing boxes of the interactive run would ask for a key; here the

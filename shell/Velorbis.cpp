@@ -19,7 +19,10 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandNames.h"
 #include "shell/FieldActionSetup.h"
+#include "shell/EphemerisCommand.h"
+#include "shell/EventsCommand.h"
 #include "shell/ScriptedRun.h"
+#include "shell/SitesCommand.h"
 #include "shell/TitleScreen.h"
 
 namespace {
@@ -92,6 +95,9 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
             return runScripted(commandLine.command, dataFolderSearchList(installed));
+        case CommandKind::Ephemeris: return runEphemeris(commandLine.command, dataFolderSearchList(installed), today);
+        case CommandKind::Events: return runEvents(commandLine.command, dataFolderSearchList(installed), today);
+        case CommandKind::Sites: return runSites(commandLine.command);
         case CommandKind::FullScreen:
             break;
     }

@@ -149,3 +149,13 @@ TEST(DumpFormats, HandleAFileWithoutRecords) {
     EXPECT_EQ(textchecks::JsonValidator(json).error(), "") << json;
     EXPECT_NE(json.find("\"records\": []"), std::string::npos);
 }
+
+// The dates' time scale from the description: TT unless it says UT.
+TEST(DumpTable, TheHeadingAndTheJsonSayTheDatesTimeScale) {
+    StrContents contents = contentsOf(sample());
+    EXPECT_EQ(lines(formatTable(contents, "s.str")).at(7).rfind("Label (dates TT)", 0), 0u);
+    EXPECT_NE(formatJson(contents).find("\"time_scale\": \"TT\""), std::string::npos);
+    contents.description[3] = "equinox of J2000.0, dates in UT";
+    EXPECT_EQ(lines(formatTable(contents, "s.str")).at(7).rfind("Label (dates UT)", 0), 0u);
+    EXPECT_NE(formatJson(contents).find("\"time_scale\": \"UT\""), std::string::npos);
+}

@@ -111,6 +111,15 @@ RecordFields recordFields(const StrRecord& record) {
 
 }  // namespace
 
+// The time scale of the records' dates: a file whose description says
+// "dates in UT" was written in universal time; every other, as the forms'
+// runs write them, in dynamical time.
+const char* timeScaleOf(const StrContents& contents) {
+    for (const auto& line : contents.description)
+        if (line.find("ates in UT") != std::string::npos) return "UT";
+    return "TT";
+}
+
 std::string formatTable(const StrContents& contents, std::string_view title) {
     // Rows are laid out in CP437, where one byte is one column, and converted line by line
     // (a line feed is a glyph in CP437, so it must stay outside the conversion).
@@ -122,10 +131,11 @@ std::string formatTable(const StrContents& contents, std::string_view title) {
     }
     out += "\n";
 
-    std::size_t labelWidth = 5;
+    const std::string labelTitle = std::string("Label (dates ") + timeScaleOf(contents) + ")";
+    std::size_t labelWidth = labelTitle.size();
     for (const auto& record : contents.records) labelWidth = std::max(labelWidth, record.label.size());
     constexpr std::size_t VALUE_WIDTH = 9, ANGLE_WIDTH = 12;
-    out += leftAligned("Label", labelWidth) + "  " + rightAligned("Mag/Phase", VALUE_WIDTH) + "  " +
+    out += leftAligned(labelTitle, labelWidth) + "  " + rightAligned("Mag/Phase", VALUE_WIDTH) + "  " +
            leftAligned("RA", ANGLE_WIDTH) + "  " + leftAligned("Dec", ANGLE_WIDTH) + "  Code\n";
     for (const auto& record : contents.records) {
         std::string row = leftAligned(record.label, labelWidth) + "  " + rightAligned(valueText(record), VALUE_WIDTH) +
@@ -154,7 +164,9 @@ std::string formatJson(const StrContents& contents) {
     std::string out = "{\n  \"description\": [";
     for (std::size_t i = 0; i < contents.description.size(); ++i)
         out += (i ? ", " : "") + jsonString(cp437ToUtf8(contents.description[i]));
-    out += "],\n  \"records\": [";
+    out += "],\n  \"time_scale\": ";
+    out += jsonString(timeScaleOf(contents));
+    out += ",\n  \"records\": [";
     for (std::size_t i = 0; i < contents.records.size(); ++i) {
         const StrRecord& record = contents.records[i];
         const RecordFields f = recordFields(record);
