@@ -193,7 +193,9 @@ private:
 };
 
 TaskGraph::~TaskGraph() {
-    WorkerPool::instance().withdraw(this);
+    // A graph that never lent a thread is in no queue of the pool (which may
+    // not even exist: a run that found too little memory unwinds through here).
+    if (threads_ > 1) WorkerPool::instance().withdraw(this);
     std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
     cancelled_ = true;
