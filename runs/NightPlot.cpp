@@ -13,7 +13,7 @@ constexpr double CURVE_STEP = 10.0 / 1440.0;  // days between a curve's points
 constexpr double SHADE_STEP = 2.0 / 1440.0;   // days between the Sun's altitudes shaded
 constexpr double HALF_HOUR = 1.0 / 48.0;
 
-constexpr double WIDTH = 1000, HEIGHT = 560;
+constexpr double WIDTH = 1000, HEIGHT = 560;  // at least; wider for long names in the legend
 constexpr double LEFT = 56, TOP = 46, PLOT_WIDTH = 740, PLOT_HEIGHT = 440;
 constexpr double FONT = 13;
 
@@ -71,7 +71,7 @@ int shadeOf(double altitude) {
     if (degrees > -18) return 3;
     return 4;  // night
 }
-constexpr const char* SHADES[] = {"#f6f1de", "#dde6f1", "#c2d0e5", "#a6b9d6", "#8ca3c7"};
+constexpr const char* SHADES[] = {"#f6f1de", "#e3eaf3", "#ccd8ea", "#b5c6df", "#9fb4d4"};
 constexpr const char* SHADE_NAMES[] = {"day", "civil twilight", "nautical twilight", "astronomical twilight", "night"};
 
 double altitudeOf(const NightMoment& moment, const RectCoord& v, bool refracted) {
@@ -136,9 +136,12 @@ std::string nightPlotSvg(const NightSky& sky, const NightPlotRequest& request) {
     const PlotSpan span = nightPlotSpan(sky);
     const Axes axes{span.first, span.last};
     const auto offset = [&](double ut) { return request.offsetSeconds ? request.offsetSeconds(ut) : 0L; };
+    double width = WIDTH;
+    for (const NightPlotCurve& curve : request.curves)
+        width = std::max(width, LEFT + PLOT_WIDTH + 16 + 24 + textWidth(curve.name, 11) + 12);
     std::string svg;
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(WIDTH) + "\" height=\"" + number(HEIGHT) +
-           "\" viewBox=\"0 0 " + number(WIDTH) + " " + number(HEIGHT) +
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" + number(HEIGHT) +
+           "\" viewBox=\"0 0 " + number(width) + " " + number(HEIGHT) +
            "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"" + number(FONT) + "\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     svg += "<text x=\"" + number(LEFT) + "\" y=\"26\" font-size=\"16\" font-weight=\"bold\">" +

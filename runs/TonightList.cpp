@@ -55,7 +55,7 @@ std::optional<TonightBody> tonightBodyOf(std::string_view line, MpcLineKind kind
                                          double tonight) {
     JobSettings jobs = base;
     const bool comet = kind == MpcLineKind::Comet;
-    const MpcFill fill = comet ? fillFromCometLine(line, jobs) : fillFromMinorPlanetLine(line, jobs);
+    const MpcFill fill = fillFromCatalogueLine(line, kind, jobs);
     if (!fill.accepted) return std::nullopt;
     TonightBody out;
     const CatalogueIdentity identity = identifyCatalogueLine(line, kind);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "astro/Constants.h"
 #include "runs/NightPlot.h"
@@ -13,10 +14,13 @@
 #include "shell/ObserverBodies.h"
 #include "shell/ObserverSetup.h"
 #include "shell/ProgressBar.h"
+#include "shell/TonightCharts.h"
 #include "shell/TonightFormat.h"
 #include "system/DeviceError.h"
 #include "system/EchoedText.h"
 #include "system/FileIO.h"
+#include "system/FileIdentity.h"
+#include "system/ReplacementGroup.h"
 #include "tools/strchart/ChartOutput.h"
 
 namespace {
@@ -25,42 +29,144 @@ constexpr const char* NAME = "velorbis tonight";
 
 std::string quoted(const std::string& text) { return '"' + echoedText(text) + '"'; }
 
-// A file of the run, opened before anything is read so that a name it may
-// not take stops the run first, and named only once all is done.
-class RunFile {
+void say(const std::string& line) { std::fprintf(stderr, "%s: %s\n", NAME, line.c_str()); }
+
+// The files of the run: the plot and the charts folder, added before
+// anything is read so that a name they may not take stops the run first,
+// and named together only once every one is complete.
+class TonightOutputs {
 public:
-    ~RunFile() {
-        if (file_ != nullptr) discardReplacement(file_);
-    }
-    // False with why set when the name cannot be written.
-    bool open(const std::string& name, std::string& why) {
-        const std::string refusal = replacementRefusal(name.c_str());
-        if (!refusal.empty()) {
-            why = refusal;
+    // False with the message said when a target may not be written.
+    bool open(const TonightRequest& tonight, const std::vector<std::string>& inputs, int& status) {
+        std::vector<RunFile> targets, read;
+        if (!tonight.plotPath.empty()) targets.push_back({"the plot", tonight.plotPath});
+        if (!tonight.chartsFolder.empty()) targets.push_back({"the charts folder", tonight.chartsFolder, chartsName});
+        for (const std::string& input : inputs) read.push_back({"the catalogue", input});
+        if (const std::optional<RunFileCollision> found = findRunFileCollision(targets, read)) {
+            const std::string target = found->target->role + " " + quoted(found->target->name);
+            const std::string other = found->other->role + " " + quoted(found->other->name);
+            if (!found->inFolder) {
+                say(target + " and " + other + " are one file; refused, nothing was written");
+            } else {
+                const bool targetIsFolder = found->target->mayName != nullptr;
+                say((targetIsFolder ? other : target) + " lies in " + (targetIsFolder ? target : other) +
+                    ", where a chart may take its name; refused, nothing was written");
+            }
+            status = 2;
             return false;
         }
+        status = 1;
+        if (!tonight.plotPath.empty()) {
+            ioErrorFlag = 0;
+            errno = 0;
+            plot_ = group_.addFile(tonight.plotPath);
+            if (plot_ == nullptr) {
+                const int error = errno;
+                const std::string refusal = replacementRefusal(tonight.plotPath.c_str());
+                say("--plot " + quoted(tonight.plotPath) + " could not be written (" +
+                    (refusal.empty() ? std::string(std::strerror(error != 0 ? error : EIO)) : refusal) +
+                    "); nothing was written");
+                return false;
+            }
+        }
+        if (!tonight.chartsFolder.empty()) {
+            std::string refusal;
+            charts_ = group_.addFolder(tonight.chartsFolder, refusal);
+            if (charts_ == nullptr) {
+                say("--charts " + quoted(tonight.chartsFolder) + " could not be written (" + refusal +
+                    "); nothing was written");
+                return false;
+            }
+            chartsFolder_ = tonight.chartsFolder;
+        }
+        return true;
+    }
+
+    bool plotWanted() const { return plot_ != nullptr; }
+    bool chartsWanted() const { return charts_ != nullptr; }
+
+    bool putPlot(const std::string& bytes) {
         ioErrorFlag = 0;
-        file_ = openReplacement(name.c_str());
-        if (file_ == nullptr) {
-            why = std::strerror(errno != 0 ? errno : EIO);
+        if (writeBlock(plot_, bytes.data(), bytes.size())) return true;
+        failure_ = "the plot could not be written: " + std::string(std::strerror(errorNow()));
+        return false;
+    }
+
+    bool putChart(const std::string& name, const std::string& bytes) {
+        bool taken = false;
+        int error = 0;
+        std::string refusal;
+        ioErrorFlag = 0;
+        FileHandle* file = charts_->create(name, taken, refusal, error);
+        const std::string shown = quoted(chartsFolder_ + (chartsFolder_.back() == '/' ? "" : "/") + name);
+        if (file == nullptr) {
+            failure_ = shown + " could not be written (" +
+                       (!refusal.empty() ? refusal : taken ? "a name given twice" : std::strerror(error)) + ")";
+            return false;
+        }
+        if (!writeBlock(file, bytes.data(), bytes.size())) {
+            const int writeError = errorNow();
+            charts_->finish(file, error);
+            failure_ = shown + " could not be written: " + std::strerror(writeError);
+            return false;
+        }
+        if (!charts_->finish(file, error)) {
+            failure_ = shown + " could not be written: " + std::strerror(error);
             return false;
         }
         return true;
     }
-    bool commit(const std::string& bytes) {
-        FileHandle* file = file_;
-        file_ = nullptr;
-        if (!writeBlock(file, bytes.data(), bytes.size())) {
-            discardReplacement(file);
-            return false;
-        }
-        return commitReplacement(file);
+
+    // What could not be written, for the message.
+    const std::string& failure() const { return failure_; }
+
+    // Names everything; false with the message said when not every name could be given.
+    bool commit() {
+        const GroupCommit commit = group_.commit();
+        if (commit.complete) return true;
+        std::string named;
+        for (const MemberCommit& member : commit.members)
+            if (member.named > 0) named += (named.empty() ? "" : ", ") + quoted(member.name);
+        say(quoted(commit.failedName) + " could not be given its name: " + std::strerror(commit.error) +
+            (named.empty() ? "; nothing was written" : "; written: " + named));
+        return false;
     }
-    bool isOpen() const { return file_ != nullptr; }
+
+    void discard() { group_.discard(); }
 
 private:
-    FileHandle* file_ = nullptr;
+    static bool chartsName(std::string_view name) { return isTonightChartsName(name); }
+    static int errorNow() { return lastDeviceError() != 0 ? lastDeviceError() : EIO; }
+
+    ReplacementGroup group_;
+    FileHandle* plot_ = nullptr;
+    StagedFolder* charts_ = nullptr;
+    std::string chartsFolder_;
+    std::string failure_;
 };
+
+// Charts drawn at once on threads before they are written, in order.
+constexpr std::size_t CHARTS_AT_ONCE = 16;
+
+// The finder charts, the page and its altitude chart into the folder.
+bool writeCharts(const TonightReport& report, const std::string& plotSvg, TonightOutputs& outputs) {
+    ChartSky sky;
+    loadChartSky(sky);
+    for (const std::string& note : sky.notes) say(note);
+    const std::vector<std::string> names = chartFileNames(report.rows);
+    for (std::size_t first = 0; first < report.rows.size(); first += CHARTS_AT_ONCE) {
+        const std::size_t count = std::min(CHARTS_AT_ONCE, report.rows.size() - first);
+        std::vector<std::string> svg(count);
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < count; ++i)
+            threads.emplace_back([&, i] { svg[i] = tonightChartSvg(report, report.rows[first + i], sky); });
+        for (std::thread& thread : threads) thread.join();
+        for (std::size_t i = 0; i < count; ++i)
+            if (!outputs.putChart(names[first + i], svg[i])) return false;
+    }
+    return outputs.putChart(TONIGHT_INDEX_PLOT, plotSvg) &&
+           outputs.putChart(TONIGHT_INDEX, tonightIndexHtml(report, names, TONIGHT_INDEX_PLOT));
+}
 
 std::string listingOf(const TonightReport& report, OutputFormat format) {
     switch (format) {
@@ -98,15 +204,9 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
     }
 
     // The files to write, before anything is read.
-    RunFile plot;
-    if (!tonight.plotPath.empty()) {
-        std::string why;
-        if (!plot.open(tonight.plotPath, why)) {
-            std::fprintf(stderr, "%s: --plot %s could not be written (%s); nothing was written\n", NAME,
-                         quoted(tonight.plotPath).c_str(), why.c_str());
-            return 1;
-        }
-    }
+    TonightOutputs outputs;
+    int refusedWith = 0;
+    if (!outputs.open(tonight, tonight.catalogues, refusedWith)) return refusedWith;
 
     const bool planets = tonight.planets || tonight.catalogues.empty();
     std::vector<SkyBody> planetBodies;
@@ -143,9 +243,8 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
             if (!command.quiet && !written(listingOf(report, request.format))) return 1;
             std::fputs(said.c_str(), stderr);
         }
-        if (!tonight.plotPath.empty())
-            std::fprintf(stderr, "%s: no night to plot: %s was not written\n", NAME,
-                         quoted(tonight.plotPath).c_str());
+        if (outputs.plotWanted() || outputs.chartsWanted())
+            say("no night to plot or chart: nothing was written");
         return 0;
     }
 
@@ -192,12 +291,11 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
     if (bodies.size() > keep) bodies.resize(keep);
     report.rows = describeTonight(sky, bodies, report.criteria, constellationLookup("tonight"));
 
-    // Every file's bytes before the listing, so that nothing is named when
+    // Every file complete before the listing, so that nothing is named when
     // the listing cannot be written.
-    std::string plotBytes;
-    if (plot.isOpen()) {
+    if (outputs.plotWanted() || outputs.chartsWanted()) {
         NightPlotRequest plotRequest;
-        plotRequest.title = "Tonight at " + report.siteName + ", the night of " + std::to_string(date.year) + "-" +
+        plotRequest.title = "Tonight at " + siteShown(report) + ", the night of " + std::to_string(date.year) + "-" +
                             (date.month < 10 ? "0" : "") + std::to_string(date.month) + "-" +
                             (date.day < 10 ? "0" : "") + std::to_string(date.day);
         plotRequest.curves = nightPlotCurves(sky, report.rows);
@@ -205,28 +303,33 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
         const TimeZone& zone = setup.zone;
         plotRequest.offsetSeconds = [&zone](double ut) { return zone.isUt() ? 0L : zone.civil(ut).offsetSeconds; };
         plotRequest.zoneName = zone.isUt() ? "UT" : zone.name();
-        plotBytes = nightPlotSvg(sky, plotRequest);
-        strtools::ChartFormat format = strtools::ChartFormat::Svg;
-        strtools::chartFormatOf(tonight.plotPath, format);
-        if (format == strtools::ChartFormat::Png) {
-            std::string png, error;
-            if (!strtools::renderChart(plotBytes, format, png, error)) {
-                std::fprintf(stderr, "%s: --plot %s could not be drawn (%s); nothing was written\n", NAME,
-                             quoted(tonight.plotPath).c_str(), error.c_str());
+        const std::string plotSvg = nightPlotSvg(sky, plotRequest);
+        if (outputs.plotWanted()) {
+            std::string bytes = plotSvg;
+            strtools::ChartFormat format = strtools::ChartFormat::Svg;
+            strtools::chartFormatOf(tonight.plotPath, format);
+            if (format == strtools::ChartFormat::Png) {
+                std::string error;
+                if (!strtools::renderChart(plotSvg, format, bytes, error)) {
+                    say("--plot " + quoted(tonight.plotPath) + " could not be drawn (" + error + "); nothing was written");
+                    return 1;
+                }
+            }
+            if (!outputs.putPlot(bytes)) {
+                say(outputs.failure() + "; nothing was written");
                 return 1;
             }
-            plotBytes = std::move(png);
+        }
+        if (outputs.chartsWanted() && !writeCharts(report, plotSvg, outputs)) {
+            say(outputs.failure() + "; nothing was written");
+            return 1;
         }
     }
 
     if (!command.quiet && !written(listingOf(report, request.format))) {
-        std::fprintf(stderr, "%s: the list could not be written to standard output; nothing was written\n", NAME);
+        outputs.discard();
+        say("the list could not be written to standard output; nothing was written");
         return 1;
     }
-    if (plot.isOpen() && !plot.commit(plotBytes)) {
-        std::fprintf(stderr, "%s: --plot %s could not be written (%s); no file was left\n", NAME,
-                     quoted(tonight.plotPath).c_str(), std::strerror(lastDeviceError() != 0 ? lastDeviceError() : EIO));
-        return 1;
-    }
-    return 0;
+    return outputs.commit() ? 0 : 1;
 }

@@ -144,18 +144,29 @@ std::string darknessText(Darkness darkness) {
     return "no dark window: the Sun above -12° all night";
 }
 
+std::string siteShown(const TonightReport& report) {
+    // A site given as coordinates is named by them once.
+    if (readSiteCoordinates(report.siteName).ok) return siteText(report.site);
+    return echoedText(report.siteName) + " (" + siteText(report.site) + ")";
+}
+
 std::string noDarkWindowText(const TonightReport& report) {
-    return "No dark window at " + echoedText(report.siteName) + " (" + siteText(report.site) + ") on the night of " +
+    return "No dark window at " + siteShown(report) + " on the night of " +
            dateText(report.date) + ": the Sun stays above -12° all night, so nothing is listed\n";
+}
+
+std::vector<std::string> tonightHeading(const TonightReport& report) {
+    return {"Tonight at " + siteShown(report) + ": the night of " +
+                dateText(report.date) + ", times in " + zoneText(*report.zone),
+            darkWindowText(report), moonText(report), "Listed: " + criteriaText(report) + "; " + countText(report)};
 }
 
 std::string tonightText(const TonightReport& report) {
     const TimeZone& zone = *report.zone;
     const auto clock = [&](double ut) { return shortClock(zone, ut); };
-    std::string out = "Tonight at " + echoedText(report.siteName) + " (" + siteText(report.site) + "): the night of " +
-                      dateText(report.date) + ", times in " + zoneText(zone) + "\n";
-    out += darkWindowText(report) + "\n" + moonText(report) + "\n";
-    out += "Listed: " + criteriaText(report) + "; " + countText(report) + "\n\n";
+    std::string out;
+    for (const std::string& line : tonightHeading(report)) out += line + "\n";
+    out += "\n";
     if (report.rows.empty()) return out + "No body meets the criteria tonight.\n";
 
     std::size_t nameWidth = 4;

@@ -28,12 +28,20 @@ struct TonightReport {
     long listed = 0;            // bodies that meet the criteria, before --limit
 };
 
+// The heading's lines: the site, the night and its zone; the dark window and
+// the Sun; the Moon; what is listed and in which order.
+std::vector<std::string> tonightHeading(const TonightReport& report);
+
 std::string tonightText(const TonightReport& report);
 std::string tonightCsv(const TonightReport& report);
 std::string tonightJson(const TonightReport& report);
 
 // "no dark window at SITE on the night of DATE: the Sun stays above -12° all night ..."
 std::string noDarkWindowText(const TonightReport& report);
+
+// The site as the list names it: "berlin (52.520000,13.405000,34)", or
+// the coordinates alone when they were given.
+std::string siteShown(const TonightReport& report);
 
 // What the darkness is, in words ("astronomical darkness: the Sun below -18°").
 std::string darknessText(Darkness darkness);

@@ -89,7 +89,7 @@ TEST_F(TonightCommand, APolarSummerNightSaysItHasNoDarkWindow) {
                                                 "--plot", "night.svg"};
     const CliResult text = velorbis(longyearbyen);
     EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.out.rfind("No dark window at 78.22,15.65,10", 0), 0u) << text.out;
+    EXPECT_EQ(text.out.rfind("No dark window at 78.220000,15.650000,10 on the night of 2024-06-21", 0), 0u) << text.out;
     EXPECT_NE(text.out.find("the Sun stays above -12° all night"), std::string::npos);
     EXPECT_NE(text.err.find("no night to plot"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("night.svg"));
@@ -219,6 +219,106 @@ TEST_F(TonightCommand, ThePlotsCurvesPassThroughTheListedBestMoments) {
     const std::string bytes = readFile("night.PNG");
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> COMETS_OF_MARCH = {"--catalogue", sampleCatalogue("CometEls-sample.txt"), "--planets",
+                                                  "--tz", "Europe/Berlin"};
+
+TEST_F(TonightCommand, TheChartsFolderHoldsAChartOfEachBodyAndThePageThatShowsThem) {
+    std::filesystem::create_directory("night");
+    writeFile("night/notes.txt", "the observer's own\n");
+    std::vector<std::string> arguments = berlin("2024-03-10", COMETS_OF_MARCH);
+    arguments.insert(arguments.end(), {"--csv", "--charts", "night"});
+    const CliResult result = velorbis(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = rowsOf(result.out);
+    ASSERT_EQ(rows.size(), 4u);  // Jupiter, Uranus, 12P and C/2023 A3
+    EXPECT_EQ(folderNames("night"), (std::vector<std::string>{"12P.svg", "C_2023_A3.svg", "Jupiter.svg", "Uranus.svg",
+                                                               "index.html", "night.svg", "notes.txt"}));
+    EXPECT_EQ(readFile("night/notes.txt"), "the observer's own\n");
+    const std::string page = readFile("night/index.html");
+    for (const char* chart : {"12P.svg", "C_2023_A3.svg", "Jupiter.svg", "Uranus.svg"}) {
+        SCOPED_TRACE(chart);
+        EXPECT_NE(page.find(std::string("<img src=\"") + chart + "\""), std::string::npos);
+        const svgtree::Document svg = svgtree::parse(readFile(std::string("night/") + chart));
+        ASSERT_EQ(svg.error, "");
+        EXPECT_EQ(svg.root->all("circle", "best-mark").size(), 1u);
+    }
+    EXPECT_NE(page.find("<img class=\"plot\" src=\"night.svg\""), std::string::npos);
+    EXPECT_NE(page.find("C/2023 A3 (Tsuchinshan-ATLAS)"), std::string::npos);
+    EXPECT_EQ(svgtree::parse(readFile("night/night.svg")).error, "");
+    // 12P stands 0.7° above the limit at dusk: its chart shows the limit's line at that moment.
+    EXPECT_FALSE(svgtree::parse(readFile("night/12P.svg")).root->all("path", "min-altitude").empty());
+}
+
+TEST_F(TonightCommand, AFailureLeavesNoPartOfTheChartsFolderAndTheOldFilesAsTheyWere) {
+    std::vector<std::string> arguments = berlin("2024-03-10", COMETS_OF_MARCH);
+    arguments.insert(arguments.end(), {"-q", "--charts", "night", "--plot", "night.svg"});
+    // A new folder: none is left.
+    injectFileFault(FileOperation::Write, 3, ENOSPC);
+    CliResult result = velorbis(arguments);
+    EXPECT_EQ(result.status, 1);
+    // The sample's unreadable lines, then the failure.
+    EXPECT_EQ(lineCount(result.err), 2u) << result.err;
+    EXPECT_NE(result.err.find("could not be written: No space left on device; nothing was written\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+    clearFileFaults();
+    // A folder of an earlier night: its files stay as they were when naming fails.
+    std::filesystem::create_directory("night");
+    writeFile("night/index.html", "the old page\n");
+    writeFile("night.svg", "the old plot\n");
+    const std::vector<std::string> before = entries();
+    injectFileFault(FileOperation::Name, 1, EIO);
+    result = velorbis(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("could not be given its name"), std::string::npos) << result.err;
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(folderNames("night"), std::vector<std::string>{"index.html"});
+    EXPECT_EQ(readFile("night/index.html"), "the old page\n");
+    EXPECT_EQ(readFile("night.svg"), "the old plot\n");
+    clearFileFaults();
+    // And written in full when nothing fails.
+    result = velorbis(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(readFile("night/index.html"), "the old page\n");
+    EXPECT_EQ(folderNames("night").size(), 6u);
+}
+
+TEST_F(TonightCommand, ChartsGoWhereNoOtherFileOfTheRunIs) {
+    writeFile("a-file", "not a folder\n");
+    std::filesystem::create_directory("night");
+    std::filesystem::copy_file(sampleCatalogue("CometEls-sample.txt"), "night/Mars.svg");
+    const Refusal cases[] = {
+        {"ChartsIntoAFile", berlin("2024-03-10", {"--charts", "a-file"}), 1, {"--charts \"a-file\"", "nothing was written"}},
+        {"ACatalogueWhereAChartGoes", berlin("2024-03-10", {"--catalogue", "night/Mars.svg", "--charts", "night"}), 2,
+         {"the catalogue \"night/Mars.svg\" lies in the charts folder \"night\"", "refused"}},
+        {"ThePlotWhereTheFolderPutsItsPlot", berlin("2024-03-10", {"--plot", "night/night.svg", "--charts", "night"}), 2,
+         {"the plot \"night/night.svg\" lies in the charts folder \"night\""}},
+        {"ThePlotAsTheCatalogue", berlin("2024-03-10", {"--catalogue", "night/Mars.svg", "--plot", "night/Mars.svg"}), 2,
+         {"are one file"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = entries();
+        const CliResult result = velorbis(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+        for (const char* mention : c.mentions) EXPECT_NE(result.err.find(mention), std::string::npos) << result.err;
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(folderNames("night"), std::vector<std::string>{"Mars.svg"});
+    }
 }
 
 }  // namespace
