@@ -13,6 +13,7 @@
 #include "runs/TonightList.h"
 #include "shell/ObserverBodies.h"
 #include "shell/ObserverSetup.h"
+#include "shell/PngRenderer.h"
 #include "shell/ProgressBar.h"
 #include "shell/TonightCharts.h"
 #include "shell/TonightFormat.h"
@@ -21,7 +22,6 @@
 #include "system/FileIO.h"
 #include "system/FileIdentity.h"
 #include "system/ReplacementGroup.h"
-#include "tools/strchart/ChartOutput.h"
 
 namespace {
 
@@ -185,7 +185,8 @@ bool written(const std::string& text) {
 
 }  // namespace
 
-int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today) {
+int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today,
+               const std::string& executable) {
     const ObserverRequest& request = command.observer;
     const TonightRequest& tonight = command.tonight;
     const CatalogueRequest shared = command.catalogue.value_or(CatalogueRequest{});
@@ -306,11 +307,9 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
         const std::string plotSvg = nightPlotSvg(sky, plotRequest);
         if (outputs.plotWanted()) {
             std::string bytes = plotSvg;
-            strtools::ChartFormat format = strtools::ChartFormat::Svg;
-            strtools::chartFormatOf(tonight.plotPath, format);
-            if (format == strtools::ChartFormat::Png) {
+            if (isPngName(tonight.plotPath)) {
                 std::string error;
-                if (!strtools::renderChart(plotSvg, format, bytes, error)) {
+                if (!renderPng(plotSvg, executable, bytes, error)) {
                     say("--plot " + quoted(tonight.plotPath) + " could not be drawn (" + error + "); nothing was written");
                     return 1;
                 }

@@ -16,4 +16,7 @@
 // files cannot be used or a file cannot be written; 2 for a refused
 // request, --strict meeting an unreadable line among them. Nothing is
 // written unless everything asked for can be.
-int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today);
+// executable: the running program's path, where the PNG renderer is looked
+// for beside (shell/PngRenderer.h).
+int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today,
+               const std::string& executable);

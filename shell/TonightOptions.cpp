@@ -24,6 +24,8 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
+bool isPngName(std::string_view name) { return endsWith(name, ".png"); }
+
 std::string readTonightOption(TonightOption option, std::string_view value, TonightRequest& request) {
     double degrees = 0;
     switch (option) {

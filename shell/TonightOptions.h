@@ -22,6 +22,9 @@ struct TonightRequest {
     std::string plotPath;                 // --plot FILE.svg|.png
 };
 
+// Whether a --plot name asks for a PNG (.png in any case); else an SVG.
+bool isPngName(std::string_view name);
+
 enum class TonightOption { Catalogue, MinAltitude, MoonDistance, Sort, Charts, Plot };
 
 // Puts a value into request: empty when it is accepted, else why not and

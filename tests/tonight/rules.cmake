@@ -11,3 +11,9 @@ target_link_libraries(test_tonight PRIVATE velorbis_mpcgen ZLIB::ZLIB)
 # The plot is read back with expat.
 find_package(EXPAT REQUIRED)
 target_link_libraries(test_tonight PRIVATE EXPAT::EXPAT)
+# velorbis starts without any renderer: librsvg, cairo and what they bring
+# are loaded only to draw a PNG, from the module beside it.
+add_test(NAME tonight.velorbis_loads_no_renderer
+         COMMAND sh -c "ldd \"$1\" >/dev/null || exit 1; ! ldd \"$1\" | grep -Ei 'rsvg|cairo|glib|icu'; test -f \"$2\""
+                 sh "$<TARGET_FILE:velorbis>" "$<TARGET_FILE:velorbis_render>")
+add_dependencies(test_tonight velorbis velorbis_render)
