@@ -17,7 +17,7 @@ std::vector<std::string> modulePlaces(const std::string& executable) {
     if (!executable.empty()) {
         const std::filesystem::path folder = std::filesystem::path(executable).parent_path();
         places.push_back((folder / MODULE).string());
-        places.push_back((folder / ".." / VELORBIS_INSTALL_LIBDIR / "velorbis" / MODULE).lexically_normal().string());
+        places.push_back((folder / ".." / VELORBIS_INSTALL_LIBDIR / "velorbis" / "modules" / MODULE).lexically_normal().string());
         places.push_back(std::string(VELORBIS_RENDER_INSTALL_DIR) + "/" + MODULE);
     } else {
         places.push_back(std::string(VELORBIS_RENDER_BUILD_DIR) + "/" + MODULE);

@@ -1,6 +1,6 @@
 // A PNG from an SVG document, by strchart's renderer (librsvg and cairo),
 // which velorbis loads only when it is asked for a PNG: the module
-// velorbis-render.so beside the executable, in lib/velorbis/ of a moved
+// velorbis-render.so beside the executable, in lib/velorbis/modules/ of a moved
 // installation, or in the folder it was installed to.
 #pragma once
 

@@ -17,3 +17,10 @@ add_test(NAME tonight.velorbis_loads_no_renderer
          COMMAND sh -c "ldd \"$1\" >/dev/null || exit 1; ! ldd \"$1\" | grep -Ei 'rsvg|cairo|glib|icu'; test -f \"$2\""
                  sh "$<TARGET_FILE:velorbis>" "$<TARGET_FILE:velorbis_render>")
 add_dependencies(test_tonight velorbis velorbis_render)
+# The page of a night's charts renders in a real browser (headless Chromium,
+# Debian's chromium), as the README's picture of it was made; skipped where
+# there is none.
+add_test(NAME tonight.index_in_chromium
+         COMMAND sh -c "out=$(mktemp /tmp/velorbis-index-XXXXXX.png) && sh \"$0\" \"$1\" \"$2\" \"$out\"; status=$?; if [ $status -eq 0 ]; then size=$(wc -c < \"$out\"); rm -f \"$out\"; [ \"$size\" -gt 50000 ] || { echo \"a page of $size bytes\"; exit 1; }; else rm -f \"$out\"; fi; exit $status"
+                 "${PROJECT_SOURCE_DIR}/doc/tonight-index-picture.sh" "$<TARGET_FILE:velorbis>" "${PROJECT_SOURCE_DIR}")
+set_tests_properties(tonight.index_in_chromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
