@@ -285,6 +285,8 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
         }
         if (!skipped.empty()) std::fprintf(stderr, "%s: %s: %s\n", NAME, file.c_str(), skipped.c_str());
         report.listed += found.listed;
+        report.catalogues.push_back(
+            {path, found.kind == MpcLineKind::Comet, found.read.bodies, found.setAside, found.computed});
         std::move(found.bodies.begin(), found.bodies.end(), std::back_inserter(bodies));
     }
     std::sort(bodies.begin(), bodies.end(),

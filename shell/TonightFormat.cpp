@@ -7,6 +7,7 @@
 #include "runs/ObserverEvents.h"
 #include "shell/ObserverFormat.h"
 #include "shell/ObserverSetup.h"
+#include "jobs/ThousandsText.h"
 #include "system/EchoedText.h"
 
 namespace {
@@ -156,9 +157,17 @@ std::string noDarkWindowText(const TonightReport& report) {
 }
 
 std::vector<std::string> tonightHeading(const TonightReport& report) {
-    return {"Tonight at " + siteShown(report) + ": the night of " +
-                dateText(report.date) + ", times in " + zoneText(*report.zone),
-            darkWindowText(report), moonText(report), "Listed: " + criteriaText(report) + "; " + countText(report)};
+    std::vector<std::string> lines{"Tonight at " + siteShown(report) + ": the night of " + dateText(report.date) +
+                                       ", times in " + zoneText(*report.zone),
+                                   darkWindowText(report), moonText(report)};
+    for (const TonightCatalogueSummary& c : report.catalogues) {
+        lines.push_back("From " + echoedText(c.path) + ": " + thousandsText(c.bodies) +
+                        (c.comets ? (c.bodies == 1 ? " comet" : " comets") : (c.bodies == 1 ? " minor planet" : " minor planets")) +
+                        ", " + thousandsText(c.setAside) + " of them set aside by the brightness their orbits allow, " +
+                        thousandsText(c.computed) + " computed");
+    }
+    lines.push_back("Listed: " + criteriaText(report) + "; " + countText(report));
+    return lines;
 }
 
 std::string tonightText(const TonightReport& report) {
@@ -319,7 +328,24 @@ std::string tonightJson(const TonightReport& report) {
     appendJsonNumber(out, report.criteria.moonDistance ? degrees(*report.criteria.moonDistance) : NAN, 3);
     out += ", \"sort\": \"";
     out += sortName(report.sort);
-    out += "\"},\n  \"listed\": " + std::to_string(report.listed) + ",\n  \"bodies\": [";
+    out += "\"},\n  \"catalogues\": [";
+    for (std::size_t i = 0; i < report.catalogues.size(); ++i) {
+        const TonightCatalogueSummary& c = report.catalogues[i];
+        out += i ? ", {" : "{";
+        key("path");
+        appendJsonString(out, c.path);
+        out += ", ";
+        key("kind");
+        appendJsonString(out, c.comets ? "comets" : "minor planets");
+        out += ", ";
+        key("bodies");
+        out += std::to_string(c.bodies) + ", ";
+        key("set_aside");
+        out += std::to_string(c.setAside) + ", ";
+        key("computed");
+        out += std::to_string(c.computed) + "}";
+    }
+    out += "],\n  \"listed\": " + std::to_string(report.listed) + ",\n  \"bodies\": [";
     for (std::size_t i = 0; i < report.rows.size(); ++i) {
         const TonightRow& row = report.rows[i];
         const TonightBody& b = row.body;

@@ -14,6 +14,15 @@
 #include "shell/ObserverOptions.h"
 #include "shell/TimeZone.h"
 
+// What a catalogue gave the list.
+struct TonightCatalogueSummary {
+    std::string path;
+    bool comets = false;
+    long bodies = 0;    // read
+    long setAside = 0;  // by the brightness bound
+    long computed = 0;
+};
+
 struct TonightReport {
     const NightSky* sky = nullptr;
     std::string siteName;
@@ -26,6 +35,7 @@ struct TonightReport {
     TonightSort sort = TonightSort::Time;
     std::vector<TonightRow> rows;
     long listed = 0;            // bodies that meet the criteria, before --limit
+    std::vector<TonightCatalogueSummary> catalogues;
 };
 
 // The heading's lines: the site, the night and its zone; the dark window and
