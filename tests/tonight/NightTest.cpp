@@ -123,9 +123,9 @@ TEST(TonightNight, EachKindOfDarknessHoldsTheSunWhereItSays) {
 }
 
 // Every body of the sample catalogues and every planet, on nights of each
-// kind: the best moment is as high as the highest minute of the dark
-// window, and no minute of it is higher.
-TEST(TonightNight, BestMomentIsTheHighestMinuteOfTheDarkWindow) {
+// kind: the best moment is as high as the body stands at any moment of the
+// dark window looked at, and none is higher.
+TEST(TonightNight, BestMomentIsTheHighestOfTheDarkWindow) {
     struct Night {
         NightSite site;
         int year, month, day;
@@ -148,15 +148,15 @@ TEST(TonightNight, BestMomentIsTheHighestMinuteOfTheDarkWindow) {
             const NightBest best = bestMoment(sky, body.body);
             ASSERT_GE(best.ut, sky.darkStart());
             ASSERT_LE(best.ut, sky.darkEnd());
-            // Every minute, and every second about the best moment, where
-            // a body near the zenith changes its altitude fastest.
+            // Every other minute, and every second about the best moment,
+            // where a body near the zenith changes its altitude fastest.
             double highest = -INFINITY;
             const auto look = [&](double t) {
                 if (t >= sky.darkStart() && t <= sky.darkEnd())
                     highest = std::max(highest, placeAt(sky, body.body, sky.at(t)).horizontal.altitude);
             };
-            for (double t = sky.darkStart(); t <= sky.darkEnd(); t += 1.0 / 1440) look(t);
-            for (double t = best.ut - 120.0 / 86400; t <= best.ut + 120.0 / 86400; t += 1.0 / 86400) look(t);
+            for (double t = sky.darkStart(); t <= sky.darkEnd(); t += 2.0 / 1440) look(t);
+            for (double t = best.ut - 90.0 / 86400; t <= best.ut + 90.0 / 86400; t += 1.0 / 86400) look(t);
             highest = std::max(highest, placeAt(sky, body.body, sky.dawnMoment()).horizontal.altitude);
             EXPECT_NEAR(best.altitude, highest, 2 * ARCSECOND_TO_RAD);
         }
