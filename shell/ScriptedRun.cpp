@@ -1,5 +1,6 @@
 #include "shell/ScriptedRun.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -170,12 +171,15 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
-    char row[160];
+    char row[64];
     for (const CatalogueBodyRow& body : result.bodies) {
-        // The whole name; the padding keeps the columns of names that fit a label.
-        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", echoedText(body.wholeName).c_str(),
-                      body.brightest, minorBodyDateText(body.brightestDate).c_str());
-        out << row << (body.warning.empty() ? "" : "  ") << body.warning << '\n';
+        // The whole name, however long; the padding keeps the columns of
+        // names that fit a label.
+        std::string name = echoedText(body.wholeName, std::string::npos);
+        name.resize(std::max<std::size_t>(name.size(), 19), ' ');
+        std::snprintf(row, sizeof row, "  brightest %5.1f on%s", body.brightest,
+                      minorBodyDateText(body.brightestDate).c_str());
+        out << name << row << (body.warning.empty() ? "" : "  ") << body.warning << '\n';
     }
     const long bodies = static_cast<long>(result.bodies.size());
     if (result.stale > 0) {

@@ -431,6 +431,18 @@ TEST_F(ObserverCommands, CatalogueBodiesByNameInTheTableAndTheEvents) {
     EXPECT_NE(day.out.find("(4) Vesta,transit,"), std::string::npos) << day.out;
     EXPECT_EQ(day.out.find("Mars"), std::string::npos) << day.out;
 
+    // A comet by its whole name from a file that also holds a minor
+    // planet's line: the events and the table name it whole.
+    const std::string comets = VELORBIS_SOURCE_DIR "/tests/catalogue/data/CometEls-sample.txt";
+    const CliResult comet = velorbis({"events", "--site", "52.52,13.405,34", "--date", "2024-10-14", "--catalogue",
+                                      comets, "--select", "C/2023 A3 (Tsuchinshan-ATLAS)", "--csv"});
+    ASSERT_EQ(comet.status, 0) << comet.err;
+    EXPECT_NE(comet.out.find("C/2023 A3 (Tsuchinshan-ATLAS),transit,"), std::string::npos) << comet.out;
+    const CliResult table = velorbis({"ephemeris", "comet", "--catalogue", comets, "--select",
+                                      "C/2023 A3 (Tsuchinshan-ATLAS)", "--start", "2024-10-14"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(lines(table.out).at(0), "C/2023 A3 (Tsuchinshan-ATLAS)");
+
     const CliResult none = velorbis({"events", "--site", "1,2", "--catalogue", SAMPLE, "--select", "Nosuch"});
     EXPECT_EQ(none.status, 2);
     const CliResult unnamed = velorbis({"ephemeris", "comet", "--catalogue", SAMPLE});
