@@ -4,6 +4,7 @@
 #include <map>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "astro/Precession.h"
 
 namespace strtools {
@@ -50,7 +51,7 @@ ConstellationMap::ConstellationMap(const std::vector<SkyLines>& boundaries) {
                 const auto slants = [&](std::size_t i) {
                     const SkyVertex &a = corners[i], &b = corners[i + 1];
                     return std::fabs(b.dec - a.dec) > SAME_DEGREES &&
-                           std::fabs(raDifference(a.ra, b.ra)) * std::cos(a.dec * DEGREE_TO_RAD) > SAME_DEGREES;
+                           std::fabs(raDifference(a.ra, b.ra)) * cosine(a.dec * DEGREE_TO_RAD) > SAME_DEGREES;
                 };
                 std::size_t to = from + 1;
                 double span = raDifference(corners[from].ra, corners[to].ra);

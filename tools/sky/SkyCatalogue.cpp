@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "tools/sky/SkyFile.h"
 
 namespace strtools {
@@ -190,13 +191,6 @@ bool StarCatalogue::load(std::vector<char> body, std::string& error) {
         return false;
     }
     starCount_ = count;
-    faintest_ = 0;
-    for (std::size_t cell = 0; cell < cells; ++cell)
-        if (cellStart_[cell + 1] > cellStart_[cell]) {
-            // Brightest first: the cell's last star is its faintest.
-            Cursor last(bytes_.data() + recordsOffset_ + (cellStart_[cell + 1] - 1) * STAR_RECORD_SIZE + 12, 2);
-            faintest_ = std::max(faintest_, last.i16() / 100.0);
-        }
     return true;
 }
 
@@ -242,18 +236,18 @@ std::vector<CatalogueStar> StarCatalogue::starsNear(double ra, double dec, doubl
     const auto bands = cellsInBand_.size();
     const std::size_t firstBand = std::min<std::size_t>(bands - 1, static_cast<std::size_t>((bottom + 90.0) / 3.0));
     const std::size_t lastBand = std::min<std::size_t>(bands - 1, static_cast<std::size_t>((top + 90.0) / 3.0));
-    const double sinRadius = std::sin(radiusDegrees * DEGREE_TO_RAD);
+    const double sinRadius = sine(radiusDegrees * DEGREE_TO_RAD);
     for (std::size_t b = firstBand; b <= lastBand; ++b) {
         const double bandLow = -90.0 + 3.0 * static_cast<double>(b), bandHigh = bandLow + 3.0;
         // The circle is widest in right ascension at the band's edge nearer the pole.
         const double widest = std::max(std::fabs(bandLow), std::fabs(bandHigh));
-        const double cosWidest = std::cos(widest * DEGREE_TO_RAD);
+        const double cosWidest = cosine(widest * DEGREE_TO_RAD);
         const std::size_t n = cellsInBand_[b];
         if (sinRadius >= cosWidest) {
             readCells(b, 0, n - 1, magLimit, out);
             continue;
         }
-        const double halfWidth = std::asin(sinRadius / cosWidest) / DEGREE_TO_RAD;
+        const double halfWidth = arcsine(sinRadius / cosWidest) / DEGREE_TO_RAD;
         const double cellWidth = 360.0 / static_cast<double>(n);
         double from = ra - halfWidth, to = ra + halfWidth;
         if (to - from + cellWidth >= 360.0) {
@@ -286,51 +280,61 @@ const SkyPartFile& skyPartFile(SkyPart part) {
     return SKY_FILES[0];
 }
 
+namespace {
+
+// Each part's load from a checked body (false with fault set when its
+// entries make no sense) and the emptying of what a damaged file left.
+struct PartLoader {
+    SkyPart part;
+    bool (*load)(std::vector<char> body, SkyData& sky, std::string& fault);
+    void (*empty)(SkyData& sky);
+};
+constexpr PartLoader PART_LOADERS[] = {
+    {SkyPart::Stars, [](std::vector<char> b, SkyData& s, std::string& f) { return s.stars.load(std::move(b), f); },
+     [](SkyData& s) { s.stars = StarCatalogue(); }},
+    {SkyPart::Names, [](std::vector<char> b, SkyData& s, std::string&) { return loadNames(std::move(b), s.names); },
+     [](SkyData& s) { s.names.clear(); }},
+    {SkyPart::Figures, [](std::vector<char> b, SkyData& s, std::string&) { return loadLines(std::move(b), s.figures); },
+     [](SkyData& s) { s.figures.clear(); }},
+    {SkyPart::Boundaries,
+     [](std::vector<char> b, SkyData& s, std::string&) {
+         if (!loadLines(std::move(b), s.boundaries)) return false;
+         s.constellationMap = ConstellationMap(s.boundaries);
+         return true;
+     },
+     [](SkyData& s) {
+         s.boundaries.clear();
+         s.constellationMap = ConstellationMap();
+     }},
+    {SkyPart::Constellations,
+     [](std::vector<char> b, SkyData& s, std::string&) { return loadConstellations(std::move(b), s.constellations); },
+     [](SkyData& s) { s.constellations.clear(); }},
+    {SkyPart::DeepSky, [](std::vector<char> b, SkyData& s, std::string&) { return loadDeepSky(std::move(b), s.deepSky); },
+     [](SkyData& s) { s.deepSky.clear(); }},
+};
+
+}  // namespace
+
 bool loadSkyPart(const std::string& folder, SkyPart part, SkyData& sky, std::string& problem) {
     const SkyPartFile& file = skyPartFile(part);
     const std::string path = folder + file.file;
+    const unsigned bit = 1u << static_cast<unsigned>(part);
     std::vector<char> body;
     const SkyFileRead read = readSkyFile(path, file.magic, body);
-    if (read.fault != SkyFileFault::None) {
-        problem = path + " " + read.reason;
-        return false;
+    std::string fault = read.reason;
+    bool ok = read.fault == SkyFileFault::None;
+    for (const PartLoader& loader : PART_LOADERS) {
+        if (loader.part != part) continue;
+        if (ok) {
+            std::string entries = "its entries do not match its layout";
+            ok = loader.load(std::move(body), sky, entries);
+            if (!ok) fault = "damaged: " + entries;
+        }
+        // What was read of a damaged file is not drawn.
+        if (!ok) loader.empty(sky);
     }
-    bool ok = false;
-    std::string fault = "damaged: its entries do not match its layout";
-    switch (part) {
-        case SkyPart::Stars:
-            ok = sky.stars.load(std::move(body), fault);
-            if (!ok) fault = "damaged: " + fault;
-            break;
-        case SkyPart::Names:
-            ok = loadNames(std::move(body), sky.names);
-            break;
-        case SkyPart::Figures:
-            ok = loadLines(std::move(body), sky.figures);
-            break;
-        case SkyPart::Boundaries:
-            ok = loadLines(std::move(body), sky.boundaries);
-            if (ok) sky.constellationMap = ConstellationMap(sky.boundaries);
-            break;
-        case SkyPart::Constellations:
-            ok = loadConstellations(std::move(body), sky.constellations);
-            break;
-        case SkyPart::DeepSky:
-            ok = loadDeepSky(std::move(body), sky.deepSky);
-            break;
-    }
-    const unsigned bit = 1u << static_cast<unsigned>(part);
     if (!ok) {
         problem = path + " " + fault;
-        // What was read of a damaged file is not drawn.
-        switch (part) {
-            case SkyPart::Stars: sky.stars = StarCatalogue(); break;
-            case SkyPart::Names: sky.names.clear(); break;
-            case SkyPart::Figures: sky.figures.clear(); break;
-            case SkyPart::Boundaries: sky.boundaries.clear(); sky.constellationMap = ConstellationMap(); break;
-            case SkyPart::Constellations: sky.constellations.clear(); break;
-            case SkyPart::DeepSky: sky.deepSky.clear(); break;
-        }
         sky.loaded &= ~bit;
         return false;
     }

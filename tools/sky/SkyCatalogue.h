@@ -86,8 +86,6 @@ public:
     // Every star brighter than or as bright as magLimit with decMin <= dec <= decMax (cells again).
     std::vector<CatalogueStar> starsInBand(double decMin, double decMax, double magLimit) const;
     std::size_t size() const { return starCount_; }
-    // The faintest magnitude in the file.
-    double faintest() const { return faintest_; }
 
 private:
     void readCells(std::size_t band, std::size_t firstCell, std::size_t lastCell, double magLimit,
@@ -99,7 +97,6 @@ private:
     std::vector<std::size_t> firstCellOfBand_;
     std::vector<std::uint32_t> cellStart_;  // first star of each cell, then the star count
     std::size_t recordsOffset_ = 0;
-    double faintest_ = 0;
 };
 
 struct SkyData {
