@@ -1,6 +1,5 @@
 #include "shell/ScriptedRun.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -171,15 +170,12 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
-    char row[64];
+    char row[160];
     for (const CatalogueBodyRow& body : result.bodies) {
-        // The whole name, however long; the padding keeps the columns of
-        // names that fit a label.
-        std::string name = echoedText(body.wholeName, std::string::npos);
-        name.resize(std::max<std::size_t>(name.size(), 19), ' ');
-        std::snprintf(row, sizeof row, "  brightest %5.1f on%s", body.brightest,
-                      minorBodyDateText(body.brightestDate).c_str());
-        out << name << row << (body.warning.empty() ? "" : "  ") << body.warning << '\n';
+        // The whole name; the padding keeps the columns of names that fit a label.
+        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", echoedText(body.wholeName).c_str(),
+                      body.brightest, minorBodyDateText(body.brightestDate).c_str());
+        out << row << (body.warning.empty() ? "" : "  ") << body.warning << '\n';
     }
     const long bodies = static_cast<long>(result.bodies.size());
     if (result.stale > 0) {
@@ -188,7 +184,7 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
             << " stale elements: their positions may be off by arcminutes or more\n";
     }
     out << thousandsText(result.records) << " positions of " << countOf(bodies, "body", "bodies") << " saved to ";
-    if (request.splitFolder.empty()) out << echoedText(outputName, std::string::npos);
+    if (request.splitFolder.empty()) out << outputName;
     else out << countOf(bodies, "file", "files") << " in " << echoedText(request.splitFolder);
     if (!request.tablePath.empty()) out << ", the table to " << echoedText(request.tablePath);
     out << '\n';
