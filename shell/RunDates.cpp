@@ -63,13 +63,14 @@ RunDatesSetup runDatesOf(const CommandLine& command) {
         // The job's dates (its six months, or the year's days of the
         // planets), each at 0h of the scale, as the file's readers take a
         // date without a schedule; a zone only tells when that is there.
-        const std::vector<CalendarDate> dates =
-            planets ? planetYearDates(command.jobs.planet)
-                    : [&] {
-                          const MinorBodyDates sixty = minorBodyRunDates(command.jobs.minorBodyShared.startYear,
-                                                                         command.jobs.minorBodyShared.startMonth);
-                          return std::vector<CalendarDate>(sixty.begin(), sixty.end());
-                      }();
+        std::vector<CalendarDate> dates;
+        if (planets) {
+            dates = planetYearDates(command.jobs.planet);
+        } else {
+            const MinorBodyShared& shared = command.jobs.minorBodyShared;
+            const MinorBodyDates sixty = minorBodyRunDates(shared.startYear, shared.startMonth);
+            dates.assign(sixty.begin(), sixty.end());
+        }
         for (const CalendarDate& date : dates) setup.instants.push_back(julianDay(date));
     }
     RunSchedule& schedule = result.schedule;
