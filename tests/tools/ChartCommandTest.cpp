@@ -429,3 +429,47 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
     EXPECT_EQ(marked, (std::set<std::string>{"2026-01-05", "2026-02-08.5"}));
     EXPECT_NE(r.err.find("Halley is not on the chart on 2026-09-01"), std::string::npos) << r.err;
 }
+
+namespace {
+
+// A fast comet hour by hour: --on finds it between the records by their
+// instants (the schedule line's, which the labels' dates cannot give), and
+// the ticks and dates say the hour.
+TEST_F(ChartCommand, HourlyRecordsAreChartedAtTheirInstants) {
+    const std::string a3 = VELORBIS + " comet --mpc '" + A3 + "' -q ";
+    ASSERT_EQ(inDir(a3 + "--start 2024-10-14T19:12 --step 1h --end 2024-10-15T03:12 -o hourly.str").status, 0);
+    ASSERT_EQ(inDir(a3 + "--start 2024-10-14T21:42 --end 2024-10-14T21:42 -o alone.str").status, 0);
+    const strtools::StrRecord alone = contentsOf("alone.str").records.at(0);
+    const strtools::StrRecord at2212 = contentsOf("hourly.str").records.at(3);
+
+    // 21:42 and 22:12 of 14 October: 0.904167 and 0.925 of the day.
+    const Outcome r = inDir(STRCHART + " hourly.str -o c.svg --on 2024-10-14.9041667 --on 2024-10-14.925");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = svgtree::parse(slurp(path("c.svg")));
+    const auto marks = doc.root->all("g", "on-mark");
+    ASSERT_EQ(marks.size(), 2u);
+    const auto degrees = [](const strtools::StrRecord& record) {
+        return std::pair{strtools::rightAscensionHours(record) * 15, strtools::declinationDegrees(record)};
+    };
+    // At a record's instant the mark is the record; half an hour after the
+    // previous one it is the comet computed then, to the interpolation's
+    // arcsecond (it moves about an arcminute an hour).
+    const auto [raAt, decAt] = degrees(at2212);
+    EXPECT_NEAR(std::stod(marks[1]->attribute("data-ra")), raAt, 2e-6);
+    EXPECT_NEAR(std::stod(marks[1]->attribute("data-dec")), decAt, 2e-6);
+    const auto [raAlone, decAlone] = degrees(alone);
+    EXPECT_NEAR(std::stod(marks[0]->attribute("data-ra")), raAlone, 3e-4);
+    EXPECT_NEAR(std::stod(marks[0]->attribute("data-dec")), decAlone, 3e-4);
+    EXPECT_GT(std::fabs(std::stod(marks[0]->attribute("data-ra")) - raAt) +
+                  std::fabs(std::stod(marks[0]->attribute("data-dec")) - decAt),
+              3e-3);
+
+    std::vector<std::string> ticks;
+    for (const auto* tick : doc.root->all("line", "tick")) ticks.push_back(tick->attribute("data-date"));
+    ASSERT_EQ(ticks.size(), 9u);
+    EXPECT_EQ(ticks.front(), "14 Oct 2024 19:12");
+    EXPECT_EQ(ticks[5], "15 Oct 2024 00:12");
+    EXPECT_EQ(ticks.back(), "15 Oct 2024 03:12");
+}
+
+}  // namespace

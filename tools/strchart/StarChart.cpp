@@ -137,7 +137,7 @@ void drawTitleBlock(std::string& svg, const Field& field, const Style& style, co
         if (i < 4) names += (i ? ", " : "") + cp437Text(tracks[i].body->name);
         for (std::size_t k = 0; k < tracks[i].shown.size(); ++k) {
             const double jd = tracks[i].julianDays[k];
-            const std::string date = dateText(splitLabel(tracks[i].body->record(tracks[i].shown[k]).label), true);
+            const std::string date = dateText(tracks[i].body->instants[tracks[i].shown[k]], true);
             if (jd < firstJd) firstJd = jd, firstDate = date;
             if (jd > lastJd) lastJd = jd, lastDate = date;
         }
@@ -216,7 +216,7 @@ ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartReq
     const auto trackOf = [&](const BodyTrack& body) {
         Track track{&body, {}, {}, {}, {}, cp437Text(body.name)};
         for (std::size_t i = 0; i < body.records.size(); ++i) {
-            const double jd = recordJulianDay(body.record(i));
+            const double jd = body.julianDay(i);
             if ((request.fromJulianDay && !(jd >= *request.fromJulianDay)) ||
                 (request.toJulianDay && !(jd <= *request.toJulianDay)))
                 continue;

@@ -198,7 +198,7 @@ std::string magnitudeText(const Track& track, std::size_t i) {
 // The text of a date label: the day and month, the year when asked, and the
 // magnitude with --magnitudes.
 std::string dateLabel(const Track& track, std::size_t i, bool withYear, const ChartRequest& request) {
-    std::string text = dateText(splitLabel(track.body->record(track.shown[i]).label), withYear);
+    std::string text = dateText(track.body->instants[track.shown[i]], withYear);
     if (text.empty()) return text;
     if (request.magnitudes) {
         const std::string m = magnitudeText(track, i);
@@ -243,9 +243,9 @@ void writeDates(ChartWriter& w, const std::vector<Track>& tracks, const TrackGeo
     for (const PlacedDate& d : placed) {
         const Track& track = tracks[d.track];
         if (d.track != lastTrack) shownYear = -1, lastTrack = d.track;
-        const LabelParts parts = splitLabel(track.body->record(track.shown[d.index]).label);
-        const bool withYear = parts.year != shownYear;
-        shownYear = parts.year;
+        const int year = track.body->instants[track.shown[d.index]].year;
+        const bool withYear = year != shownYear;
+        shownYear = year;
         const TrackPoint& p = geometry[d.track][d.index];
         // The nearest point of the box; a label more than a little beyond the tick gets a leader.
         const double nx = std::clamp(p.x, d.box.left, d.box.right), ny = std::clamp(p.y, d.box.top, d.box.bottom);
@@ -367,9 +367,8 @@ TrackGeometry drawTrackLines(ChartWriter& w, const std::vector<Track>& tracks, c
                 nx = length > 1e-9 ? -dy / length : 0, ny = length > 1e-9 ? dx / length : 1;
             }
             const std::size_t record = track.body->records[track.shown[i]];
-            const LabelParts parts = splitLabel(track.body->record(track.shown[i]).label);
             svg += "<line class=\"tick\" data-record=\"" + std::to_string(record + 1) + "\" data-date=\"" +
-                   xmlEscape(dateText(parts, true)) + "\" x1=\"" + num(p.x - nx * tick) + "\" y1=\"" +
+                   xmlEscape(dateText(track.body->instants[track.shown[i]], true)) + "\" x1=\"" + num(p.x - nx * tick) + "\" y1=\"" +
                    num(p.y - ny * tick) + "\" x2=\"" + num(p.x + nx * tick) + "\" y2=\"" + num(p.y + ny * tick) +
                    "\"/>\n";
             w.labels().addObstacle({p.x - tick, p.y - tick, p.x + tick, p.y + tick});
