@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -156,12 +157,12 @@ TEST_F(ChartCommand, RefusesOptionsItCannotUse) {
         {"-o chart.jpg", "strchart: -o \"chart.jpg\": accepted: a file name ending in .svg, .pdf or .png"},
         {"-o c.svg --centre 25,10", "accepted: RA,DEC with 0 <= RA < 24 hours"},
         {"-o c.svg --centre 5:61:00,10", "--centre \"5:61:00,10\": accepted: RA,DEC"},
-        {"-o c.svg --centre Halley@2026-02-30", "accepted: BODY@YYYY-MM-DD[.d]"},
+        {"-o c.svg --centre Halley@2026-02-30", "accepted: BODY@DATE, DATE one of YYYY-MM-DD"},
         {"-o c.svg --centre Encke", "strchart: --centre \"Encke\": no such body in the files; accepted: Halley"},
         {"-o c.svg --body mars", "strchart: --body \"mars\": no such body in the files; accepted: Halley"},
         {"-o c.svg --fov 0", "accepted: 0.05 to 360 degrees"},
         {"-o c.svg --mag-limit bright", "accepted: a magnitude from -2 to 15"},
-        {"-o c.svg --on 2026-1-5", "accepted: YYYY-MM-DD or YYYY-MM-DD.d"},
+        {"-o c.svg --on 2026-1-5", "accepted: YYYY-MM-DD, YYYY-MM-DD.d or YYYY-MM-DDTHH:MM"},
         {"-o c.svg --dates-every 2.5", "accepted: a whole number from 1 to 32767"},
         {"-o c.svg --page A3", "accepted: A4 or letter"},
         {"-o c.svg --landscape", "--landscape: needs --page A4 or --page letter"},
@@ -391,15 +392,19 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
         const char* options;
         const char* message;
     } refused[] = {
-        {"--on 1985-02-29", "--on \"1985-02-29\": accepted: YYYY-MM-DD or YYYY-MM-DD.d, a date that exists"},
-        {"--on 2026-04-31", "a date that exists"},
+        {"--on 1985-02-29", "--on \"1985-02-29\": accepted: YYYY-MM-DD, YYYY-MM-DD.d or YYYY-MM-DDTHH:MM (a day that exists"},
+        {"--on 2026-04-31", "a day that exists"},
+        {"--on 2026-01-05T24:00", "a time of 00:00 to 23:59"},
+        {"--on 2026-01-05T10:60", "--on \"2026-01-05T10:60\": accepted"},
+        {"--on '2026-01-05 7:00'", "--on \"2026-01-05 7:00\": accepted"},
+        {"--on 2026-01-05T10:00Z", "accepted: YYYY-MM-DD"},
         {"--on 1985-11-17.5e3", "--on \"1985-11-17.5e3\": accepted"},
         {"--on 1985-11-17.", "accepted: YYYY-MM-DD"},
         {"--on 2026-01-05 --on 2026-01-05", "each date once"},
         {"--centre 12,nan", "--centre \"12,nan\": accepted: RA,DEC: a right ascension"},
         {"--centre 12,1e1", "--centre \"12,1e1\": accepted: RA,DEC"},
         {"--centre 24h00m00s,0", "accepted: RA,DEC with 0 <= RA < 24 hours"},
-        {"--centre Halley@1985-02-29", "accepted: BODY@YYYY-MM-DD[.d], a date that exists"},
+        {"--centre Halley@1985-02-29", "accepted: BODY@DATE, DATE one of YYYY-MM-DD, YYYY-MM-DD.d or YYYY-MM-DDTHH:MM"},
         {"--from 2026-03-01 --to 2026-02-01", "--from: the date is after the date of --to"},
         {"--stars /nonexistent", "--stars \"/nonexistent/\": "},
     };
@@ -408,6 +413,7 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
         const Outcome r = inDir(STRCHART + " comet.str -o c.svg " + c.options);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
     }
     // What the program prints is a centre too.

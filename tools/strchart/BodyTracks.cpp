@@ -71,6 +71,8 @@ double recordJulianDay(const StrRecord& record) {
                                   static_cast<double>(parts.day)});
 }
 
+double recordInstant(const BodyTrack& body, std::size_t i) { return recordJulianDay(body.record(i)); }
+
 bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& decDegrees) {
     const auto direction = [&](std::size_t i, double out[3]) {
         const StrRecord& r = body.record(i);
@@ -80,9 +82,9 @@ bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& dec
         out[2] = sine(dec);
     };
     for (std::size_t i = 0; i < body.records.size(); ++i) {
-        const double ja = recordJulianDay(body.record(i));
+        const double ja = recordInstant(body, i);
         const bool last = i + 1 == body.records.size();
-        const double jb = last ? ja : recordJulianDay(body.record(i + 1));
+        const double jb = last ? ja : recordInstant(body, i + 1);
         if (!(ja <= jd && jd <= jb)) continue;
         const double f = jb > ja ? (jd - ja) / (jb - ja) : 0.0;
         double u[3], v[3], w[3];

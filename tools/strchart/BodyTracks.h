@@ -39,9 +39,14 @@ bool bodyNameIs(const std::string& bodyNameUtf8, const std::string& asked);
 // record's label; NaN when the label holds no date.
 double recordJulianDay(const StrRecord& record);
 
+// The instant of record i of body (an index into body.records), a Julian Day
+// of dynamical time; NaN when the record tells none. Every part of a chart
+// that asks when a record is asks here: for now the label's date at 0h.
+double recordInstant(const BodyTrack& body, std::size_t i);
+
 // Where body is at Julian Day jd: interpolated along the great circle between
-// the two consecutive records whose dates enclose jd. Degrees, J2000.0. False
-// when jd lies outside the body's dates.
+// the two consecutive records whose instants enclose jd. Degrees, J2000.0.
+// False when jd lies outside the body's instants.
 bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& decDegrees);
 
 }  // namespace strtools
