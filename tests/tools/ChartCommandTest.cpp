@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "ChartChecks.h"
@@ -434,4 +435,70 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
     for (const auto* m : doc.root->all("g", "on-mark")) marked.insert(m->attribute("data-date"));
     EXPECT_EQ(marked, (std::set<std::string>{"2026-01-05", "2026-02-08.5"}));
     EXPECT_NE(r.err.find("Halley is not on the chart on 2026-09-01"), std::string::npos) << r.err;
+}
+
+// A site is read as velorbis reads it: the same refusals, word for word after
+// the program's name, each one line with status 2 and no chart; a named site
+// of the sites file gives the chart its coordinates give, under its name.
+TEST_F(ChartCommand, ASiteIsReadAndRefusedAsVelorbisDoes) {
+    const std::string config = "XDG_CONFIG_HOME='" + path("config") + "' ";
+    std::filesystem::create_directories(dir_ / "config" / "velorbis");
+    const std::string sites = path("config") + "/velorbis/sites.txt";
+    const struct {
+        const char* site;
+        const char* sitesFile;  // its text, or null for none
+    } sameAsVelorbis[] = {
+        {"91,13", nullptr}, {"52,181", nullptr}, {"52x,13", nullptr}, {"52,13,9001", nullptr},
+        {"'my home'", nullptr}, {"atlantis", "home 52.5 13.4 34\n"}, {"home", "home 52.5 north 34\n"},
+    };
+    for (const auto& c : sameAsVelorbis) {
+        SCOPED_TRACE(c.site);
+        std::filesystem::remove(sites);
+        if (c.sitesFile != nullptr) std::ofstream(sites) << c.sitesFile;
+        const Outcome chart = inDir(config + STRCHART + " comet.str -o c.svg --on 2026-02-10T20:00 --site " + c.site);
+        const Outcome velorbis = inDir(config + VELORBIS + " events --date 2026-02-10 --site " + c.site);
+        EXPECT_EQ(chart.status, 2);
+        EXPECT_EQ(velorbis.status, 2);
+        ASSERT_EQ(chart.err.rfind("strchart: --site ", 0), 0u) << chart.err;
+        ASSERT_EQ(velorbis.err.rfind("velorbis events: --site ", 0), 0u) << velorbis.err;
+        EXPECT_EQ(chart.err.substr(std::string("strchart: ").size()),
+                  velorbis.err.substr(std::string("velorbis events: ").size()));
+        EXPECT_EQ(std::count(chart.err.begin(), chart.err.end(), '\n'), 1) << chart.err;
+        EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
+    }
+    const struct {
+        const char* options;
+        const char* message;
+    } refused[] = {
+        {"--site 52,13", "strchart: --site needs --on DATE: the instant (UT) whose horizon and Moon the chart shows\n"},
+        {"--site 52,13 --on 2026-02-10 --on 2026-02-11", "--on is given once with it\n"},
+        {"--site 52,13 --on 2026-02-10T25:00", "strchart: --on \"2026-02-10T25:00\": accepted: YYYY-MM-DD"},
+        {"--site 52,13 --site 53,13 --on 2026-02-10", "strchart: --site \"53,13\": accepted: one site"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.options);
+        const Outcome r = inDir(config + STRCHART + " comet.str -o c.svg " + c.options);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
+    }
+
+    std::ofstream(sites) << "home 52.520000 13.405000 34\n";
+    const auto layerLines = [&](const std::string& site) {
+        const Outcome r = inDir(config + STRCHART + " comet.str -o c.svg --on 2026-02-10T20:00 --site " + site);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines;
+        const auto doc = svgtree::parse(slurp(path("c.svg")));
+        for (const auto* t : doc.root->all("text", "subtitle layer")) lines.push_back(t->text);
+        return lines;
+    };
+    const std::vector<std::string> named = layerLines("HOME"), given = layerLines("52.52,13.405,34");
+    ASSERT_EQ(named.size(), 2u);
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(named[0].rfind("home (52.520\xC2\xB0N 13.405\xC2\xB0" "E 34 m)  \xC2\xB7  2026-02-10 20:00 UT", 0), 0u) << named[0];
+    EXPECT_EQ(given[0].rfind("52.520\xC2\xB0N 13.405\xC2\xB0" "E 34 m  \xC2\xB7  2026-02-10 20:00 UT", 0), 0u) << given[0];
+    EXPECT_EQ(named[0].substr(named[0].find("  \xC2\xB7  ")), given[0].substr(given[0].find("  \xC2\xB7  ")));
+    EXPECT_EQ(named[1], given[1]);
+    EXPECT_EQ(named[1].rfind("Halley: altitude ", 0), 0u) << named[1];
 }
