@@ -337,6 +337,13 @@ void SiteLayer::drawMoon(ChartWriter& w) const {
                "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\"/>";
     }
     svg += "</g>\n";
+    // The circle named where it first crosses the plot with room beside it.
+    for (std::size_t k = 0; k < circle.size(); k += 3) {
+        double cx = 0, cy = 0;
+        if (f.toChart(circle[k].ra, circle[k].dec, cx, cy) && f.inside(cx, cy) &&
+            w.label(cx, cy, 3, "Moon's glare", w.style().font * 0.85, "glare-label"))
+            break;
+    }
     if (placed && discShows) {
         w.labels().addObstacle({x - r, y - r, x + r, y + r});
         const std::string text = "Moon " + std::to_string(static_cast<int>(std::lround(moon_.illuminated * 100))) +

@@ -51,7 +51,7 @@ struct Palette {
     const char *horizon, *moonLit, *moonDark, *glare;
 };
 constexpr Palette DAY{"#000000", "#ffffff", "#b8b8b8", "#c8c8c8", "#6a8fb8", "#202020", "#c89000",
-                      "#b02020", "#606060", "#2e7d32", "#fff3b0", "#8c8c8c", "#c8a000"};
+                      "#b02020", "#606060", "#2e7d32", "#fff3b0", "#8c8c8c", "#b89c00"};
 constexpr Palette NIGHT{"#ff3a2e", "#000000", "#5a1410", "#3c0c0a", "#7a1c16", "#c8342a", "#6e1e10",
                         "#b02a22", "#8a2a22", "#d0402f", "#ff6a58", "#3c0c0a", "#8a2a22"};
 
@@ -84,7 +84,8 @@ std::string styleSheet(bool night, const Style& s) {
     css += ".horizon-below { stroke-width: 0.8; }\n";
     css += ".horizon-point { fill: " + std::string(c.horizon) + "; }\n";
     css += ".horizon-label { font-size: " + px(0.9) + "; font-weight: bold; fill: " + c.horizon + "; }\n";
-    css += ".moon-glare { fill: none; stroke: " + std::string(c.glare) + "; stroke-width: 1.1; stroke-dasharray: 5 4; }\n";
+    css += ".moon-glare { fill: none; stroke: " + std::string(c.glare) + "; stroke-width: 2.6; stroke-opacity: 0.5; }\n";
+    css += ".glare-label { font-size: " + px(0.85) + "; font-style: italic; fill: " + c.glare + "; }\n";
     css += ".moon-dark { fill: " + std::string(c.moonDark) + "; }\n";
     css += ".moon-lit { fill: " + std::string(c.moonLit) + "; }\n";
     css += ".moon-limb { fill: none; stroke: " + text + "; stroke-width: 0.8; }\n";
