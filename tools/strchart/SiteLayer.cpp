@@ -91,15 +91,35 @@ bool recordSpan(const std::vector<ChartFile>& files, double& firstTt, double& la
     return firstTt <= lastTt;
 }
 
+namespace {
+
+// The frame's span: the instant and the records' when that is worth a frame
+// built over it (a pole a day, an Earth every four), else the instant
+// alone, the records' instants then each computed by itself: a file of
+// records ten days apart over centuries has far fewer instants than days.
+constexpr double LONGEST_FRAME_DAYS = 20 * 365.25;
+
+double spanStart(double ut, double firstTt, double lastTt) {
+    if (!(firstTt <= lastTt) || std::max(ut, utFromTt(lastTt)) - std::min(ut, utFromTt(firstTt)) > LONGEST_FRAME_DAYS)
+        return ut;
+    return std::min(ut, utFromTt(firstTt));
+}
+
+double spanEnd(double ut, double firstTt, double lastTt) {
+    if (!(firstTt <= lastTt) || std::max(ut, utFromTt(lastTt)) - std::min(ut, utFromTt(firstTt)) > LONGEST_FRAME_DAYS)
+        return ut;
+    return std::max(ut, utFromTt(lastTt));
+}
+
+}  // namespace
+
 SiteLayer::SiteLayer(const Site& site, std::string siteName, double ut, std::string instantText, double firstTt,
                      double lastTt)
     : site_(site),
       siteName_(std::move(siteName)),
       ut_(ut),
       instantText_(std::move(instantText)),
-      frame_(site, standardAtmosphere(site.height),
-             std::isfinite(firstTt) && firstTt <= lastTt ? std::min(ut, utFromTt(firstTt)) : ut,
-             std::isfinite(lastTt) && firstTt <= lastTt ? std::max(ut, utFromTt(lastTt)) : ut),
+      frame_(site, standardAtmosphere(site.height), spanStart(ut, firstTt, lastTt), spanEnd(ut, firstTt, lastTt)),
       at_(frame_.at(ut)),
       moon_(moonSeenFrom(at_)),
       sun_(sunSeenFrom(at_)),

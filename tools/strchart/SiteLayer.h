@@ -27,7 +27,8 @@ public:
     // site, as named in the title (siteName: its name in the sites file, or
     // empty for coordinates alone); ut: the instant (UT Julian Date), shown
     // as instantText ("2024-10-14 19:12"); the records the chart draws lie
-    // from firstTt to lastTt (TT), over which the site's frame is built once.
+    // from firstTt to lastTt (TT), over which the site's frame is built once
+    // (up to twenty years; beyond, each record's instant is computed alone).
     SiteLayer(const Site& site, std::string siteName, double ut, std::string instantText, double firstTt,
               double lastTt);
 

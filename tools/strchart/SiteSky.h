@@ -53,7 +53,7 @@ double positionAngle(double ra, double dec, double towardsRa, double towardsDec)
 // of moonlight", PASP 103, 1033 (1991), with its V extinction of 0.172
 // magnitudes per air mass and its air mass X(Z) = (1 - 0.96 sin^2 Z)^-1/2,
 // the sky taken at the Moon's own zenith distance: about 78 degrees for a
-// full Moon at 45 degrees, 15 for a crescent a third lit. 0 when the Moon
+// full Moon at 45 degrees, 15 for a crescent a quarter lit. 0 when the Moon
 // is below the horizon or unlit. illuminated: the lit fraction; altitude:
 // the Moon's apparent altitude.
 double moonGlareDegrees(double illuminated, double altitude);
