@@ -9,6 +9,7 @@
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
+#include "observer/TimeScale.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
@@ -49,9 +50,12 @@ std::vector<BodyTrack> groupIntoBodies(const StrContents& contents, std::size_t 
             if (name.empty()) name = "object " + std::to_string(record.objectCode);
         }
         const auto [entry, isNew] = bodyOf.try_emplace({record.objectCode, name}, bodies.size());
-        if (isNew) bodies.push_back(BodyTrack{name, record.objectCode, &contents, fileIndex, {}, {}});
-        bodies[entry->second].records.push_back(i);
-        bodies[entry->second].instants.push_back(times.instants[i]);
+        if (isNew) bodies.push_back(BodyTrack{name, record.objectCode, &contents, fileIndex, {}, {}, times.scale, {}});
+        BodyTrack& body = bodies[entry->second];
+        body.records.push_back(i);
+        body.instants.push_back(times.instants[i]);
+        const double jd = times.instants[i].jd;
+        body.julianDays.push_back(times.scale == StrTimeScale::UT && std::isfinite(jd) ? ttFromUt(jd) : jd);
     }
     return bodies;
 }

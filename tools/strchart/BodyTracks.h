@@ -21,12 +21,17 @@ struct BodyTrack {
     std::size_t fileIndex = 0;         // which of the chart's files
     std::vector<std::size_t> records;  // indexes into file->records, in file order
     // When each of records is, in the file's time scale: from the file's
-    // schedule line, else 0h of the label's date (StrInstants.h).
+    // schedule line, else 0h of the label's date (StrInstants.h). These are
+    // what the chart shows; julianDays holds the same instants in TT.
     std::vector<StrInstant> instants;
+    StrTimeScale scale = StrTimeScale::TT;  // the file's
+    std::vector<double> julianDays;
 
     const StrRecord& record(std::size_t i) const { return file->records[records[i]]; }
-    // The Julian Date of record i; NaN when its label holds no date.
-    double julianDay(std::size_t i) const { return instants[i].jd; }
+    // The Julian Date (TT) of record i; NaN when its label holds no date.
+    // Every part of a chart that asks when a record is asks here, so files
+    // in UT and in TT can share a chart and a site's sky.
+    double julianDay(std::size_t i) const { return julianDays[i]; }
 };
 
 // Bodies in order of their first record; each keeps its records in file order.
