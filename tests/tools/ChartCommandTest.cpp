@@ -479,6 +479,29 @@ TEST_F(ChartCommand, HourlyRecordsAreChartedAtTheirInstants) {
     EXPECT_EQ(ticks.back(), "15 Oct 2024 03:12");
 }
 
+// A file whose dates are in UT: a date asked for is read in UT too, so --on
+// at a record's instant lands on the record, not the 69 s of TT - UT (about
+// an arcsecond of this comet's motion) beside it; with a TT file beside it
+// the same date is read in TT and misses by that much.
+TEST_F(ChartCommand, DatesAskedOfUtFilesAreReadInUt) {
+    const std::string a3 = VELORBIS + " comet --mpc '" + A3 + "' -q --start 2024-10-14T19:12 --step 1h --end 2024-10-14T23:12 ";
+    ASSERT_EQ(inDir(a3 + "--time-scale UT -o ut.str").status, 0);
+    ASSERT_EQ(inDir(a3 + "-o tt.str").status, 0);
+    const strtools::StrRecord at2212 = contentsOf("ut.str").records.at(3);
+    const double ra = strtools::rightAscensionHours(at2212) * 15, dec = strtools::declinationDegrees(at2212);
+    const auto markOffset = [&](const std::string& files) {
+        const Outcome r = inDir(STRCHART + " " + files + " -o c.svg --body C/2023 --on 2024-10-14.925");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto doc = svgtree::parse(slurp(path("c.svg")));
+        for (const auto* mark : doc.root->all("g", "on-mark"))
+            return std::hypot(std::stod(mark->attribute("data-ra")) - ra, std::stod(mark->attribute("data-dec")) - dec);
+        ADD_FAILURE() << "no mark";
+        return 1.0;
+    };
+    EXPECT_LT(markOffset("ut.str"), 2e-6);
+    EXPECT_GT(markOffset("ut.str tt.str"), 1e-4);
+}
+
 }  // namespace
 
 // A site is read as velorbis reads it: the same refusals, word for word after
