@@ -79,14 +79,30 @@ struct ScriptedOutcome {
     const char* fileName;
 };
 
-ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const TheoryFiles& theory,
-                           ListingSink& listing, const RunSchedule* schedule) {
-    switch (kind) {
-        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing, {}, schedule), jobs.planet.fileName};
+// The file of the run: -o's path, or the job's default name.
+const char* outputFileOf(const CommandLine& command) {
+    if (!command.outputPath.empty()) return command.outputPath.c_str();
+    switch (command.kind) {
+        case CommandKind::Planets: return command.jobs.planet.fileName;
+        case CommandKind::MinorPlanet: return command.jobs.minorPlanet.fileName;
+        default: return command.jobs.comet.fileName;
+    }
+}
+
+ScriptedOutcome runCommand(const CommandLine& command, const TheoryFiles& theory, ListingSink& listing,
+                           const RunSchedule* schedule) {
+    const JobSettings& jobs = command.jobs;
+    PlanetRunOptions options;
+    options.outputPath = outputFileOf(command);
+    switch (command.kind) {
+        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing, options, schedule), options.outputPath};
         case CommandKind::MinorPlanet:
-            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing, {}, schedule),
-                    jobs.minorPlanet.fileName};
-        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing, {}, schedule), jobs.comet.fileName};
+            options.bodyName = !command.wholeName.empty() ? command.wholeName : jobs.minorPlanet.name;
+            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing, options, schedule),
+                    options.outputPath};
+        default:
+            options.bodyName = !command.wholeName.empty() ? command.wholeName : jobs.comet.name;
+            return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing, options, schedule), options.outputPath};
     }
 }
 
@@ -200,7 +216,7 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
     const CatalogueRequest& request = *command.catalogue;
     const bool comet = command.kind == CommandKind::Comet;
     const MpcLineKind kind = comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet;
-    const char* outputName = comet ? command.jobs.comet.fileName : command.jobs.minorPlanet.fileName;
+    const char* outputName = outputFileOf(command);
     const std::string file = echoedText(request.path);
 
     // Before anything is read: no name of the run may be another of its names.
@@ -349,18 +365,21 @@ int runScriptedCommand(const CommandLine& command, const std::vector<std::string
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     ScriptedListing listing(out, !command.quiet);
-    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing, schedule);
+    const ScriptedOutcome run = runCommand(command, startup.theory, listing, schedule);
     const RunResult& result = run.result;
+    // The whole path, however long, with nothing in it that moves the cursor.
+    const std::string file = echoedText(run.fileName, std::string::npos);
+    const char* shownFile = file.c_str();
 
     // The closing boxes of the interactive run would ask for a key; here the
     // outcome is told in a line of its own instead.
     switch (result.outcome) {
         case RunOutcome::Completed:
-            out << result.records << " positions saved to " << run.fileName << '\n';
+            out << result.records << " positions saved to " << file << '\n';
             out.flush();
             if (!command.quiet && out.fail()) {
                 std::fprintf(stderr, "velorbis %s: the listing could not be written to standard output; %s was saved\n",
-                             name, run.fileName);
+                             name, shownFile);
                 return 1;
             }
             return 0;
@@ -373,7 +392,7 @@ int runScriptedCommand(const CommandLine& command, const std::vector<std::string
             std::fprintf(stderr,
                          "velorbis %s: %s is a planetary theory file (PLANETS.NDX or PLANETS.DAT); refused, nothing "
                          "was written\n",
-                         name, run.fileName);
+                         name, shownFile);
             return 1;
         case RunOutcome::Aborted:
             std::fprintf(stderr,
@@ -395,7 +414,7 @@ int runScriptedCommand(const CommandLine& command, const std::vector<std::string
         std::fprintf(stderr,
                      "velorbis %s: %s could not be written%s; no file was left, an existing file of that name is "
                      "unchanged\n",
-                     name, run.fileName, refusal.empty() ? "" : (" (" + refusal + ")").c_str());
+                     name, shownFile, refusal.empty() ? "" : (" (" + refusal + ")").c_str());
     }
     return 1;
 }

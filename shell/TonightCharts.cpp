@@ -8,14 +8,15 @@
 
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
-#include "observer/ObservedToAstrometric.h"
 #include "observer/TimeScale.h"
 #include "runs/CatalogueRun.h"
 #include "shell/ObserverFormat.h"
 #include "system/EchoedText.h"
 #include "tools/sky/SkyDataFolder.h"
 #include "tools/strchart/ChartText.h"
+#include "tools/strchart/NightMarks.h"
 #include "tools/strchart/SiteLayer.h"
+#include "tools/strchart/SiteSky.h"
 #include "tools/strchart/StarChart.h"
 
 namespace {
@@ -46,82 +47,81 @@ SkyVertex vertexOf(double ra, double dec) {
     return {raDegrees, dec * DEGREES};
 }
 
-SkyVertex vertexOf(const RectCoord& v) {
-    return vertexOf(arctangent2(v.y, v.x), arctangent2(v.z, hypotenuse(v.x, v.y)));
-}
-
-// A record's label: the body's name as ASCII, then its date (TT) as the
-// runs write it, " 14 Oct 2024", which the chart reads back from the end.
-std::string labelOf(const std::string& name, double ttJd) {
-    const CivilTime date = TimeZone().civil(ttJd);
+// A record's label: the body's name as ASCII, then its date as the runs
+// write it, " 14 Oct 2024", which the chart reads back from the end.
+std::string labelOf(const std::string& name, double jd) {
+    const CivilTime date = TimeZone().civil(jd);
     char text[32];
     std::snprintf(text, sizeof text, " %d %s %d", date.day, MONTHS[date.month], date.year);
     return strtools::chart::asciiOnly(name) + text;
 }
 
-// The instants of a row's track, UT.
-std::vector<double> trackInstants(const TonightReport& report, const TonightRow& row, bool& night) {
-    const NightSky& sky = *report.sky;
+// A row's track: its instants (UT) and the description line that states them.
+struct Track {
+    bool night = false;
     std::vector<double> ut;
-    night = row.motion * DEGREES * 24 * (sky.darkEnd() - sky.darkStart()) > NIGHT_TRACK_DEGREES;
-    if (night) {
-        // The dark window's ends and the zone's whole hours between them.
-        ut.push_back(sky.darkStart());
-        const TimeZone& zone = *report.zone;
-        const double offset = zone.isUt() ? 0.0 : zone.civil(sky.darkStart()).offsetSeconds / 86400.0;
-        for (double hour = std::ceil((sky.darkStart() + offset) * 24 - 1e-6) / 24 - offset; hour < sky.darkEnd();
-             hour += 1.0 / 24)
-            if (hour > sky.darkStart() + 1e-6) ut.push_back(hour);
-        ut.push_back(sky.darkEnd());
+    std::vector<double> labelJd;  // the instant in the scale of the labels
+    std::string schedule;         // "UT 2024-10-14 19:00 +1h"; empty for the days' 0h TT
+};
+
+Track trackOf(const TonightReport& report, const TonightRow& row) {
+    const NightSky& sky = *report.sky;
+    Track track;
+    track.night = row.motion * DEGREES * 24 * (sky.darkEnd() - sky.darkStart()) > NIGHT_TRACK_DEGREES;
+    if (track.night) {
+        // Whole hours of UT from the one before dusk to the one after dawn:
+        // a Julian Date times 24 is whole at every hour.
+        const double first = std::floor(sky.darkStart() * 24) / 24;
+        for (int k = 0; first + (k - 1) / 24.0 < sky.darkEnd(); ++k) {
+            track.ut.push_back(first + k / 24.0);
+            track.labelJd.push_back(track.ut.back());
+        }
+        const CivilTime start = TimeZone().civil(first + 1e-7);
+        char line[40];
+        std::snprintf(line, sizeof line, "UT %04d-%02d-%02d %02d:00 +1h", start.year, start.month, start.day,
+                      start.hour);
+        track.schedule = line;
     } else {
         // 0h TT of each day.
         const double midnight = std::floor(ttFromUt(row.body.best.ut) - 0.5) + 0.5;
-        for (int d = -TRACK_DAYS; d <= TRACK_DAYS + 1; ++d) ut.push_back(utFromTt(midnight + d));
-    }
-    return ut;
-}
-
-// What the site shows at the body's best moment.
-strtools::chart::SiteSky siteSkyOf(const TonightReport& report, const TonightRow& row, bool night,
-                                   const std::vector<double>& ut, const std::vector<SkyPlace>& places) {
-    const NightSky& sky = *report.sky;
-    const NightBest& best = row.body.best;
-    const NightMoment moment = sky.at(best.ut);
-    strtools::chart::SiteSky site;
-    for (int az = 0; az <= 360; az += 2) {
-        const AstrometricPlace p = astrometricPlaceOf(moment.frame, az * DEGREE_TO_RAD, 0.0, false);
-        site.horizon.push_back(vertexOf(p.rightAscension, p.declination));
-        if (report.criteria.minAltitude > 0) {
-            const AstrometricPlace q = astrometricPlaceOf(moment.frame, az * DEGREE_TO_RAD, report.criteria.minAltitude, true);
-            site.limit.push_back(vertexOf(q.rightAscension, q.declination));
+        for (int d = -TRACK_DAYS; d <= TRACK_DAYS + 1; ++d) {
+            track.ut.push_back(utFromTt(midnight + d));
+            track.labelJd.push_back(midnight + d);
         }
     }
-    site.limitLabel = fixed(report.criteria.minAltitude * DEGREES, 0) + "°";
+    return track;
+}
+
+SkyVertex skyOf(const ObserverInstant& at, double azimuth, double altitude) {
+    double ra = 0, dec = 0;
+    strtools::chart::skyAt(at, azimuth, altitude, ra, dec);
+    return vertexOf(ra, dec);
+}
+
+// What the night adds to the site's sky at the body's best moment.
+strtools::chart::NightMarkPlaces nightMarksOf(const TonightReport& report, const TonightRow& row, const Track& track,
+                                              const std::vector<SkyPlace>& places) {
+    const ObserverInstant at = report.sky->frame().at(row.body.best.ut);
+    strtools::chart::NightMarkPlaces marks;
+    if (report.criteria.minAltitude > 0)
+        for (int az = 0; az <= 360; az += 2) marks.limit.push_back(skyOf(at, az * DEGREE_TO_RAD, report.criteria.minAltitude));
+    marks.limitLabel = fixed(report.criteria.minAltitude * DEGREES, 0) + "°";
     const char* cardinals[] = {"N", "E", "S", "W"};
-    for (int k = 0; k < 4; ++k) {
-        const AstrometricPlace p = astrometricPlaceOf(moment.frame, k * PI / 2, 0.0, false);
-        site.cardinals.push_back({vertexOf(p.rightAscension, p.declination), cardinals[k]});
-    }
-    const double moonKm = std::sqrt(moment.moon.x * moment.moon.x + moment.moon.y * moment.moon.y +
-                                    moment.moon.z * moment.moon.z) * KM_PER_AU;
-    site.moon = vertexOf(moment.moon);
-    site.moonRadius = arcsine(MOON_RADIUS_KM / moonKm) * DEGREES;
-    site.moonLabel = "Moon " + fixed(moment.moonIlluminated * 100, 0) + "%";
-    site.mark = vertexOf(best.rightAscension, best.declination);
-    site.markLabel = clockOf(*report.zone, best.ut);
-    if (night) {
-        for (std::size_t k = 1; k + 1 < ut.size(); ++k)
-            site.times.push_back({vertexOf(places[k].rightAscension, places[k].declination), clockOf(*report.zone, ut[k])});
-    }
-    const std::string zone = report.zone->isUt() ? "UT" : report.zone->civil(best.ut).abbreviation;
-    site.title.push_back("Seen from " + echoedText(report.siteName) + " at " + clockOf(*report.zone, best.ut) + " " +
-                         zone + (best.atTransit ? " (transit)" : "") + ": altitude " +
-                         fixed(best.altitude * DEGREES, 1) + "°, azimuth " + fixed(best.azimuth * DEGREES, 1) +
-                         "°, magnitude " + fixed(best.magnitude, 1));
-    site.title.push_back(std::string(night ? "Track through the dark window, the hours marked"
-                                           : "Track of 0h TT each day, three days on either side") +
-                         "; the horizon (green) and " + site.limitLabel + " (red) at that moment");
-    return site;
+    for (int k = 0; k < 4; ++k) marks.cardinals.push_back({skyOf(at, k * PI / 2, 0.0), cardinals[k]});
+    if (track.night)
+        for (std::size_t k = 0; k < track.ut.size(); ++k)
+            marks.times.push_back({vertexOf(places[k].rightAscension, places[k].declination),
+                                   clockOf(*report.zone, track.ut[k])});
+    const TimeZone& zone = *report.zone;
+    const NightBest& best = row.body.best;
+    marks.title.push_back("Best at " + clockOf(zone, best.ut) + " " +
+                          (zone.isUt() ? "UT" : zone.civil(best.ut).abbreviation) +
+                          (best.atTransit ? " (transit)" : "") + ", magnitude " + fixed(best.magnitude, 1) + "; " +
+                          (track.night ? "the track through the night, the hours marked in " +
+                                             (zone.isUt() ? std::string("UT") : zone.name())
+                                       : std::string("the track of 0h TT each day, three days either side")) +
+                          "; " + marks.limitLabel + " altitude dashed");
+    return marks;
 }
 
 std::string htmlEscaped(const std::string& text) {
@@ -184,15 +184,15 @@ bool isTonightChartsName(std::string_view name) {
 
 std::string tonightChartSvg(const TonightReport& report, const TonightRow& row, const ChartSky& chart) {
     const NightSky& sky = *report.sky;
-    bool night = false;
-    const std::vector<double> ut = trackInstants(report, row, night);
-    const std::vector<SkyPlace> places = exactPlaces(sky, row.body.body, ut);
+    const Track track = trackOf(report, row);
+    const std::vector<SkyPlace> places = exactPlaces(sky, row.body.body, track.ut);
 
     strtools::ChartFile file;
     file.name = row.body.body.name;
-    for (std::size_t k = 0; k < ut.size(); ++k) {
+    if (!track.schedule.empty()) file.contents.description[0] = track.schedule;
+    for (std::size_t k = 0; k < track.ut.size(); ++k) {
         strtools::StrRecord record;
-        record.label = labelOf(row.body.body.name, ttFromUt(ut[k]));
+        record.label = labelOf(row.body.body.name, track.labelJd[k]);
         record.magnitude = static_cast<float>(places[k].magnitude);
         record.rightAscensionMinutes = places[k].rightAscension * HOURS_PER_RADIAN * 60;
         record.declinationArcMinutes = places[k].declination * DEGREES * 60;
@@ -200,18 +200,22 @@ std::string tonightChartSvg(const TonightReport& report, const TonightRow& row, 
         file.contents.records.push_back(std::move(record));
     }
 
-    const SkyVertex centre = vertexOf(row.body.best.rightAscension, row.body.best.declination);
     double extent = 0;
     for (const SkyPlace& p : places)
         extent = std::max(extent, angularSeparation(row.body.best.rightAscension, row.body.best.declination,
                                                     p.rightAscension, p.declination) * DEGREES);
     strtools::ChartRequest request;
     request.title = strtools::chart::asciiOnly(row.body.body.name);
-    request.centre = centre;
+    request.centre = vertexOf(row.body.best.rightAscension, row.body.best.declination);
     request.fovDegrees = std::clamp(2.8 * extent, NARROWEST_FIELD, WIDEST_FIELD);
-    if (night) request.datesEvery = ut.size() + 1;  // the hours are marked instead
-    const strtools::chart::SiteLayer layer(siteSkyOf(report, row, night, ut, places));
-    request.layers.push_back(&layer);
+    // The hours are marked in the zone's time instead of the records' dates.
+    if (track.night) request.datesEvery = track.ut.size() + 1;
+    request.onDates.push_back({ttFromUt(row.body.best.ut), clockOf(*report.zone, row.body.best.ut)});
+    double firstTt = ttFromUt(track.ut.front()), lastTt = ttFromUt(track.ut.back());
+    const strtools::chart::SiteLayer site(report.site, readSiteCoordinates(report.siteName).ok ? "" : report.siteName,
+                                          row.body.best.ut, tonightClock(TimeZone(), row.body.best.ut), firstTt, lastTt);
+    const strtools::chart::NightMarks marks(nightMarksOf(report, row, track, places));
+    request.layers = {&site, &marks};
     return strtools::renderStarChart({file}, request, chart.haveSky ? &chart.sky : nullptr, chart.stars()).svg;
 }
 

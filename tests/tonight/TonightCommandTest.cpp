@@ -248,12 +248,24 @@ TEST_F(TonightCommand, TheChartsFolderHoldsAChartOfEachBodyAndThePageThatShowsTh
                                                                "index.html", "night.svg", "notes.txt"}));
     EXPECT_EQ(readFile("night/notes.txt"), "the observer's own\n");
     const std::string page = readFile("night/index.html");
-    for (const char* chart : {"12P.svg", "C_2023_A3.svg", "Jupiter.svg", "Uranus.svg"}) {
+    const std::pair<const char*, const char*> charts[] = {
+        {"12P", "12P.svg"}, {"C/2023 A3", "C_2023_A3.svg"}, {"Jupiter", "Jupiter.svg"}, {"Uranus", "Uranus.svg"}};
+    for (const auto& [designation, chart] : charts) {
         SCOPED_TRACE(chart);
         EXPECT_NE(page.find(std::string("<img src=\"") + chart + "\""), std::string::npos);
         const svgtree::Document svg = svgtree::parse(readFile(std::string("night/") + chart));
         ASSERT_EQ(svg.error, "");
-        EXPECT_EQ(svg.root->all("circle", "best-mark").size(), 1u);
+        // The body ringed where its row says it stands at its best moment:
+        // the chart interpolates between its records, hours or days apart,
+        // to a few arcseconds.
+        const std::vector<const svgtree::Node*> marks = svg.root->all("g", "on-mark");
+        ASSERT_EQ(marks.size(), 1u);
+        const std::vector<std::string>& row = rows.at(designation);
+        const double dec = std::stod(row[14]);
+        EXPECT_NEAR(std::stod(marks[0]->attribute("data-ra")) * std::cos(dec * DEGREE_TO_RAD),
+                    std::stod(row[13]) * 15 * std::cos(dec * DEGREE_TO_RAD), 10.0 / 3600);
+        EXPECT_NEAR(std::stod(marks[0]->attribute("data-dec")), dec, 10.0 / 3600);
+        EXPECT_EQ(marks[0]->attribute("data-date"), row[4].substr(11));
     }
     EXPECT_NE(page.find("<img class=\"plot\" src=\"night.svg\""), std::string::npos);
     EXPECT_NE(page.find("C/2023 A3 (Tsuchinshan-ATLAS)"), std::string::npos);

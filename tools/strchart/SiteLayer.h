@@ -1,46 +1,63 @@
-// What a finder chart adds for an observer at a site at one instant: the
-// horizon and the least altitude asked for as lines on the sky with the
-// cardinal points, the Moon's disc where it stands, the body's place at that
-// instant ringed and named, and the times along a track of one night. The
-// caller computes every place (J2000.0 degrees, as the chart's); the layer
-// only draws them, so strchart stays free of any site's astronomy.
+// The sky of an observer's site at one instant on a finder chart: the
+// horizon where it crosses the field, the Moon where it stands then (its
+// phase and the circle of its glare), each drawn body's altitude and
+// azimuth in the title, and the parts of the tracks below the horizon at
+// each record's instant drawn faint.
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "tools/sky/SkyLines.h"
+#include "observer/ObserverFrame.h"
+#include "observer/Site.h"
 #include "tools/strchart/ChartLayer.h"
+#include "tools/strchart/SiteSky.h"
+#include "tools/strchart/StarChart.h"
 
 namespace strtools::chart {
 
-struct SiteSky {
-    std::vector<SkyVertex> horizon;   // the geometric horizon, in order of azimuth
-    std::vector<SkyVertex> limit;     // the least altitude, likewise; empty: none
-    std::string limitLabel;           // "20°"
-    struct Named {
-        SkyVertex at;
-        std::string text;             // UTF-8
-    };
-    std::vector<Named> cardinals;     // "N", "E", "S", "W" on the horizon
-    std::optional<SkyVertex> moon;
-    double moonRadius = 0.26;         // degrees
-    std::string moonLabel;            // "Moon 91%"
-    std::optional<SkyVertex> mark;    // the body at the instant
-    std::string markLabel;            // "22:34"
-    std::vector<Named> times;         // places of the track with their times
-    std::vector<std::string> title;   // lines for the title block
-};
+// The first and last record instant of the files (Julian Days, TT); false
+// when no record tells one.
+bool recordSpan(const std::vector<ChartFile>& files, double& firstTt, double& lastTt);
 
-class SiteLayer final : public ChartLayer {
+class SiteLayer : public ChartLayer {
 public:
-    explicit SiteLayer(SiteSky sky) : sky_(std::move(sky)) {}
-    void drawUnderTracks(ChartWriter& writer) const override;
-    std::vector<std::string> titleLines() const override { return sky_.title; }
+    // site, as named in the title (siteName: its name in the sites file, or
+    // empty for coordinates alone); ut: the instant (UT Julian Date), shown
+    // as instantText ("2024-10-14 19:12"); the records the chart draws lie
+    // from firstTt to lastTt (TT), over which the site's frame is built once
+    // (up to twenty years; beyond, each record's instant is computed alone).
+    SiteLayer(const Site& site, std::string siteName, double ut, std::string instantText, double firstTt,
+              double lastTt);
+
+    void drawUnderTracks(ChartWriter& w) const override;
+    bool faintAt(const BodyTrack& body, std::size_t i) const override;
+    std::vector<std::string> titleLines(const std::vector<const BodyTrack*>& drawn) const override;
+
+    const MoonSeen& moon() const { return moon_; }
+    const SunSeen& sun() const { return sun_; }
+    double moonGlare() const { return glare_; }  // degrees
+    const ObserverInstant& instant() const { return at_; }
 
 private:
-    SiteSky sky_;
+    void drawHorizon(ChartWriter& w) const;
+    void drawMoon(ChartWriter& w) const;
+    const ObserverInstant& instantAt(double ut) const;
+
+    Site site_;
+    std::string siteName_;
+    double ut_;
+    std::string instantText_;
+    ObserverFrame frame_;
+    ObserverInstant at_;
+    MoonSeen moon_;
+    SunSeen sun_;
+    double glare_;
+    // The frame at each record instant asked for (the bodies of a planet
+    // file share theirs); a layer serves one chart at a time.
+    mutable std::unordered_map<double, ObserverInstant> instants_;
 };
 
 }  // namespace strtools::chart
