@@ -35,46 +35,13 @@
 #include "runs/MinorBodyRun.h"
 #include "runs/NightBest.h"
 #include "runs/TonightList.h"
+#include "bench/SyntheticFiles.h"
 #include "tools/mpcgen/SyntheticCatalogue.h"
 
 namespace {
 
 constexpr const char* SITE = "52.52,13.405,34";  // Berlin
 constexpr const char* DATE = "2025-03-20";
-
-class CatalogueFiles {
-public:
-    CatalogueFiles() {
-        const char* orbits = std::getenv("VELORBIS_BENCH_ORBITS");
-        options_.orbits = orbits != nullptr ? std::atol(orbits) : 1400000;
-        std::string pattern = (std::filesystem::temp_directory_path() / "velorbis-tonight-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        folder_ = pattern;
-        plain_ = folder_ + "/MPCORB.DAT";
-        packed_ = plain_ + ".gz";
-        std::FILE* plain = std::fopen(plain_.c_str(), "wb");
-        gzFile packed = gzopen(packed_.c_str(), "wb6");
-        bool ok = plain != nullptr && packed != nullptr;
-        writeSyntheticCatalogue(options_, [&](std::string_view text) {
-            ok = ok && std::fwrite(text.data(), 1, text.size(), plain) == text.size() &&
-                 gzwrite(packed, text.data(), static_cast<unsigned>(text.size())) == static_cast<int>(text.size());
-        });
-        if (plain != nullptr) ok = std::fclose(plain) == 0 && ok;
-        if (packed != nullptr) ok = gzclose(packed) == Z_OK && ok;
-        if (!ok) plain_.clear();
-    }
-    ~CatalogueFiles() {
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
-    bool ready() const { return !plain_.empty(); }
-    const std::string& path(bool gzip) const { return gzip ? packed_ : plain_; }
-    const std::string& folder() const { return folder_; }
-
-private:
-    SyntheticCatalogueOptions options_;
-    std::string folder_, plain_, packed_;
-};
 
 const CatalogueFiles& files() {
     static CatalogueFiles made;

@@ -124,19 +124,8 @@ strtools::chart::NightMarkPlaces nightMarksOf(const TonightReport& report, const
     return marks;
 }
 
-std::string htmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+// HTML's escapes are XML's.
+std::string htmlEscaped(const std::string& text) { return strtools::chart::xmlEscape(text); }
 
 }  // namespace
 

@@ -195,14 +195,7 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
         std::fprintf(stderr, "%s\n", setup.error.c_str());
         return 2;
     }
-    DateText date;
-    if (request.date) {
-        date = *request.date;
-    } else {
-        date.year = today.year;
-        date.month = today.month;
-        date.day = today.day;
-    }
+    const DateText date = dayOrToday(request.date, today);
 
     // The files to write, before anything is read.
     TonightOutputs outputs;

@@ -12,6 +12,7 @@
 #include "jobs/TheoryFiles.h"
 #include "observer/Atmosphere.h"
 #include "observer/Site.h"
+#include "observer/ObserverSupport.h"
 #include "runs/NightSky.h"
 
 enum PyEphemBestAt { AT_TRANSIT, AT_DUSK, AT_DAWN };
@@ -40,15 +41,8 @@ inline constexpr NightSite BERLIN{"berlin", 52.52, 13.405, 34};
 inline constexpr NightSite MAUNA_KEA{"mauna-kea", 19.8207, -155.468, 4205};
 inline constexpr NightSite RECORDED_NIGHT_SITES[] = {BERLIN, MAUNA_KEA};
 
-// Every record of the real theory, loaded once.
-inline const PlanetTheory& fullTheory() {
-    static const PlanetTheory theory = [] {
-        PlanetTheoryLoad load = TheoryFiles(VELORBIS_SOURCE_DIR "/data/").load({0, 1, 2, 3, 4, 5, 6, 7, 8});
-        EXPECT_FALSE(load.problem);
-        return load.theory;
-    }();
-    return theory;
-}
+// Every record of the real theory (the observer tests' own), loaded once.
+inline const PlanetTheory& fullTheory() { return realTheory(); }
 
 inline std::string sampleCatalogue(const std::string& name) {
     return std::string(VELORBIS_SOURCE_DIR) + "/tests/catalogue/data/" + name;
