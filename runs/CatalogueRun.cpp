@@ -18,6 +18,7 @@
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
 #include "astro/Geocentric.h"
+#include "astro/MinorBodyPosition.h"
 #include "astro/Orbit.h"
 #include "system/DeviceError.h"
 #include "system/FileIO.h"
@@ -37,6 +38,8 @@ constexpr double BOUND_MARGIN = 0.25;
 // Bodies computed in one go when their records are written: their positions
 // are held until then.
 constexpr std::size_t WRITE_CHUNK = 1024;
+// Bodies computed together, one date of them at a time in the vector lanes.
+constexpr std::size_t BODIES_AT_ONCE = 64;
 // Lines handed to a body thread at once, and batches waiting at most.
 constexpr std::size_t CANDIDATE_BATCH = 64;
 constexpr std::size_t BATCHES_WAITING_PER_THREAD = 4;
@@ -96,9 +99,30 @@ bool orbitOf(std::string_view line, MpcLineKind kind, const JobSettings& base, B
     return true;
 }
 
-void computePositions(const BodyOrbit& orbit, const RunSky& sky, Positions& positions) {
-    for (std::size_t k = 0; k < POSITIONS; ++k)
-        positions[k] = minorBodyRowPositionFromSun(sky.T[k], sky.sun[k], orbit.elements, orbit.frame, orbit.comet);
+// The positions of bodies at every date of the run, one date of many bodies
+// in the vector lanes at a time: positions[i] those of orbits[i] wherever
+// read[i] is set, each bit for bit what minorBodyRowPositionFromSun gives.
+void computePositions(std::span<const BodyOrbit> orbits, std::span<const char> read, const RunSky& sky,
+                      std::span<Positions> positions, SeriesPath path) {
+    std::vector<std::size_t> bodies;
+    for (std::size_t i = 0; i < orbits.size(); ++i)
+        if (read[i]) bodies.push_back(i);
+    const std::size_t n = bodies.size();
+    std::vector<MinorBodyRequest> requests(n * POSITIONS);
+    for (std::size_t k = 0; k < POSITIONS; ++k) {
+        for (std::size_t b = 0; b < n; ++b) {
+            const BodyOrbit& orbit = orbits[bodies[b]];
+            requests[k * n + b] = MinorBodyRequest{&orbit.elements, &orbit.frame, orbit.comet, sky.T[k], sky.sun[k]};
+        }
+    }
+    std::vector<MinorBodySighting> sightings(requests.size());
+    minorBodySightings(requests, sightings, path);
+    for (std::size_t k = 0; k < POSITIONS; ++k) {
+        for (std::size_t b = 0; b < n; ++b) {
+            const MinorBodySighting& s = sightings[k * n + b];
+            positions[bodies[b]][k] = RowPosition{s.rightAscension, s.declination, s.magnitude};
+        }
+    }
 }
 
 // Whether a minor planet's orbit keeps it fainter than limit on every date:
@@ -129,7 +153,10 @@ bool brighterFirst(const Candidate& a, const Candidate& b) {
     return a.brightest < b.brightest || (a.brightest == b.brightest && a.sequence < b.sequence);
 }
 
-unsigned bodyThreads() {
+// The threads that compute bodies: as many as the options say, or all cores
+// but the reader's.
+unsigned bodyThreads(const PlanetRunOptions& options) {
+    if (options.threads > 0) return static_cast<unsigned>(options.threads);
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 16u);
 }
@@ -139,8 +166,10 @@ unsigned bodyThreads() {
 // brightest that many, without one (one file) no more than the file takes.
 class BrightnessSearch {
 public:
-    BrightnessSearch(MpcLineKind kind, const JobSettings& jobs, const RunSky& sky, double limit, std::size_t keep)
-        : kind_(kind), jobs_(jobs), sky_(sky), limit_(limit), keep_(keep), kept_(bodyThreads()) {
+    BrightnessSearch(MpcLineKind kind, const JobSettings& jobs, const RunSky& sky, double limit, std::size_t keep,
+                     const PlanetRunOptions& options)
+        : kind_(kind), jobs_(jobs), sky_(sky), limit_(limit), keep_(keep), path_(options.path),
+          kept_(bodyThreads(options)) {
         for (unsigned k = 0; k < kept_.size(); ++k) threads_.emplace_back([this, k] { work(kept_[k]); });
     }
     ~BrightnessSearch() { finish(); }
@@ -181,7 +210,9 @@ private:
     }
 
     void work(std::vector<Candidate>& kept) {
-        Positions positions;
+        std::vector<BodyOrbit> orbits;
+        std::vector<char> read;
+        std::vector<Positions> positions;
         for (;;) {
             std::vector<Candidate> batch;
             {
@@ -192,16 +223,19 @@ private:
                 queue_.pop_front();
             }
             changed_.notify_all();
-            for (Candidate& candidate : batch) {
-                BodyOrbit orbit;
-                if (!orbitOf(candidate.line, kind_, jobs_, orbit)) continue;
-                computePositions(orbit, sky_, positions);
-                double brightest = positions[0].magnitude;
-                for (const RowPosition& p : positions) brightest = std::min(brightest, p.magnitude);
+            orbits.assign(batch.size(), BodyOrbit{});
+            read.assign(batch.size(), 0);
+            positions.resize(batch.size());
+            for (std::size_t i = 0; i < batch.size(); ++i) read[i] = orbitOf(batch[i].line, kind_, jobs_, orbits[i]);
+            computePositions(orbits, read, sky_, positions, path_);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (!read[i]) continue;
+                double brightest = positions[i][0].magnitude;
+                for (const RowPosition& p : positions[i]) brightest = std::min(brightest, p.magnitude);
                 if (!(brightest <= limit_)) continue;
-                candidate.brightest = brightest;
+                batch[i].brightest = brightest;
                 ++passed_;
-                keep(kept, std::move(candidate));
+                keep(kept, std::move(batch[i]));
             }
         }
     }
@@ -224,6 +258,7 @@ private:
     const RunSky& sky_;
     double limit_;
     std::size_t keep_;
+    SeriesPath path_;
     std::vector<std::vector<Candidate>> kept_;  // one for each thread
     std::vector<std::thread> threads_;
     std::vector<Candidate> batch_;
@@ -236,8 +271,8 @@ private:
 
 // f(i) for i in 0..count on the body threads.
 template <typename F>
-void forEachOnThreads(std::size_t count, F f) {
-    const std::size_t threads = std::min<std::size_t>(bodyThreads(), count);
+void forEachOnThreads(std::size_t count, const PlanetRunOptions& options, F f) {
+    const std::size_t threads = std::min<std::size_t>(bodyThreads(options), count);
     if (threads <= 1) {
         for (std::size_t i = 0; i < count; ++i) f(i);
         return;
@@ -360,7 +395,7 @@ private:
 // Computes the chosen bodies and writes their records; fills the rows.
 bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const JobSettings& jobs,
                  const char* outputName, const CatalogueRequest& request, const TheoryFiles& theory,
-                 const RunSky& sky, CatalogueRunResult& result) {
+                 const RunSky& sky, const PlanetRunOptions& options, CatalogueRunResult& result) {
     const bool split = !request.splitFolder.empty();
     RunWriter one(kind, theory);
     if (!split && !one.open(outputName, static_cast<long>(chosen.size()))) {
@@ -388,9 +423,13 @@ bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const J
         orbits.assign(count, BodyOrbit{});
         positions.resize(count);
         std::vector<char> read(count, 0);
-        forEachOnThreads(count, [&](std::size_t i) {
-            read[i] = orbitOf(chosen[first + i].line, kind, jobs, orbits[i]);
-            if (read[i]) computePositions(orbits[i], sky, positions[i]);
+        const std::size_t groups = (count + BODIES_AT_ONCE - 1) / BODIES_AT_ONCE;
+        forEachOnThreads(groups, options, [&](std::size_t g) {
+            const std::size_t begin = g * BODIES_AT_ONCE, end = std::min(count, begin + BODIES_AT_ONCE);
+            for (std::size_t i = begin; i < end; ++i) read[i] = orbitOf(chosen[first + i].line, kind, jobs, orbits[i]);
+            computePositions(std::span<const BodyOrbit>(orbits).subspan(begin, end - begin),
+                             std::span<const char>(read).subspan(begin, end - begin), sky,
+                             std::span<Positions>(positions).subspan(begin, end - begin), options.path);
         });
         for (std::size_t i = 0; i < count; ++i) {
             // The reader took the line with the same checks, so this cannot
@@ -477,7 +516,7 @@ std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
 
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
-                                const CatalogueProgress& progress) {
+                                const CatalogueProgress& progress, const PlanetRunOptions& options) {
     CatalogueRunResult result;
     TheoryRecordLoad loaded = theory.loadRecord(0);
     if (loaded.problem) {
@@ -495,7 +534,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
     std::vector<bool> matched(request.select.size(), false);
     std::vector<Candidate> chosen;
     std::optional<BrightnessSearch> search;
-    if (request.brighter) search.emplace(kind, jobs, sky, *request.brighter, keep);
+    if (request.brighter) search.emplace(kind, jobs, sky, *request.brighter, keep, options);
     long sequence = 0;
 
     result.read = readCatalogueFile(
@@ -560,7 +599,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
     FileHandle* table = nullptr;
     if (!request.tablePath.empty() && (table = openReplacement(request.tablePath.c_str())) == nullptr)
         return failed(request.tablePath);
-    if (!writeBodies(chosen, kind, jobs, outputName, request, theory, sky, result)) {
+    if (!writeBodies(chosen, kind, jobs, outputName, request, theory, sky, options, result)) {
         discardReplacement(table);
         return failed(result.failedFile);
     }

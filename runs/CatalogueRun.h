@@ -20,6 +20,7 @@
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/TheoryFiles.h"
+#include "runs/PlanetRun.h"
 
 // Elements older than this at the run's middle, or a comet's perihelion this
 // far from the epoch of its elements, make the positions doubtful.
@@ -68,10 +69,11 @@ struct CatalogueRunResult {
 // The run. jobs: the settings the line is read against (the start month, the
 // default name of the file, what a line leaves to the form); outputName: the
 // one file (ignored with a split folder). progress as readCatalogueFile
-// calls it.
+// calls it; options: the threads that compute the bodies (0: all cores but
+// one) and the instruction set of the lanes.
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
-                                const CatalogueProgress& progress = {});
+                                const CatalogueProgress& progress = {}, const PlanetRunOptions& options = {});
 
 // The table as CSV, a header line first.
 std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows);
