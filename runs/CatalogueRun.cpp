@@ -54,12 +54,12 @@ struct RunSky {
     double middleJd = 0;
 };
 
-RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared) {
+RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, SeriesPath path) {
     RunSky sky;
     sky.dates = minorBodyRunDates(shared.startYear, shared.startMonth);
     sky.earthNearest = INFINITY;
     for (std::size_t k = 0; k < POSITIONS; ++k) sky.T[k] = minorBodyCenturies(sky.dates[k]);
-    minorBodySuns(earth, sky.T, sky.sun);
+    minorBodySuns(earth, sky.T, sky.sun, path);
     for (std::size_t k = 0; k < POSITIONS; ++k) {
         const RectCoord& s = sky.sun[k];
         const double R = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
@@ -524,7 +524,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         result.theory = loaded.problem;
         return result;
     }
-    const RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared);
+    const RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, options.path);
     const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
     const bool split = !request.splitFolder.empty();
     const std::size_t limit = request.limit > 0 ? static_cast<std::size_t>(request.limit) : SIZE_MAX;

@@ -72,12 +72,13 @@ struct ScriptedOutcome {
 };
 
 ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const TheoryFiles& theory,
-                           ListingSink& listing) {
+                           ListingSink& listing, const PlanetRunOptions& options) {
     switch (kind) {
-        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing), jobs.planet.fileName};
+        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing, options), jobs.planet.fileName};
         case CommandKind::MinorPlanet:
-            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing), jobs.minorPlanet.fileName};
-        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing), jobs.comet.fileName};
+            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing, options),
+                    jobs.minorPlanet.fileName};
+        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing, options), jobs.comet.fileName};
     }
 }
 
@@ -93,7 +94,8 @@ std::string countOf(long count, const char* one, const char* many) {
 
 // The catalogue run: what it says on standard error about the file, then one
 // row for each body and the file line on standard output.
-int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name) {
+int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name,
+                         const PlanetRunOptions& options) {
     const CatalogueRequest& request = *command.catalogue;
     const bool comet = command.kind == CommandKind::Comet;
     const MpcLineKind kind = comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet;
@@ -104,7 +106,7 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
     {
         ProgressBar bar(stderr, "velorbis " + std::string(name) + ": reading " + file);
         result = runCatalogue(request, kind, command.jobs, outputName, theory,
-                              [&](long long done, long long size) { bar.update(done, size); });
+                              [&](long long done, long long size) { bar.update(done, size); }, options);
     }
     const std::string skipped = skippedLinesSummary(result.read, kind);
     if (!skipped.empty() && result.outcome != CatalogueRunOutcome::Refused)
@@ -178,7 +180,7 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
 }  // namespace
 
-int runScripted(const CommandLine& command, const char* installedDataDir) {
+int runScripted(const CommandLine& command, const char* installedDataDir, const PlanetRunOptions& options) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
     const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
@@ -188,11 +190,11 @@ int runScripted(const CommandLine& command, const char* installedDataDir) {
     }
 
     SigpipeIgnored sigpipeIgnored;
-    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name);
+    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name, options);
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     ScriptedListing listing(out, !command.quiet);
-    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing);
+    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing, options);
     const RunResult& result = run.result;
 
     // The closing boxes of the interactive run would ask for a key; here the

@@ -99,7 +99,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
         case CommandKind::Planets:
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
-            return runScripted(commandLine.command, platform.installedDataDir);
+            return runScripted(commandLine.command, platform.installedDataDir, platform.runs);
         case CommandKind::FullScreen:
             break;
     }
@@ -145,7 +145,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
 
     setForeground(15);
     setBackground(1);
-    installFieldActions(startup.theory);
+    installFieldActions(startup.theory, platform.runs);
     openForm(MainMenu);
 
     shutdownScreen();

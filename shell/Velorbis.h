@@ -2,6 +2,7 @@
 // exit status, so it runs the same on the terminal and in tests.
 #pragma once
 
+#include "runs/PlanetRun.h"
 #include "system/SystemDate.h"
 
 struct ShellPlatform {
@@ -12,6 +13,8 @@ struct ShellPlatform {
     bool (*allocateFieldBuffers)() = nullptr;
     // Why takeTerminal failed, for the message; null or empty: no terminal.
     const char* (*whyNoTerminal)() = nullptr;
+    // The threads and the instruction set of every run (shell/RunEnvironment.h).
+    PlanetRunOptions runs{};
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after

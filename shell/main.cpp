@@ -5,6 +5,7 @@
 #include "system/StandardStreams.h"
 #include "system/SystemDate.h"
 #include "console/TerminalBackend.h"
+#include "shell/RunEnvironment.h"
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,12 @@ int main(int argc, char** argv) {
         std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
         return 1;
     }
-    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure};
+    const RunEnvironment environment = readRunEnvironment();
+    if (!environment.error.empty()) {
+        std::fprintf(stderr, "velorbis: %s\n", environment.error.c_str());
+        return 2;
+    }
+    const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure,
+                                 environment.options};
     return runVelorbis(argc, argv, terminal, currentSystemDate());
 }
