@@ -33,5 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The finder charts ask for DejaVu Sans by name; without it they fall back to
 # another sans-serif font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+# With Stellarium's star catalogue installed the finder charts show the
+# Tycho-2 stars down to magnitude 10.5; without it the shipped Hipparcos stars.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS stellarium-data)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

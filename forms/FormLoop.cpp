@@ -36,10 +36,17 @@ int editField(int fieldIndex) {
     return key;
 }
 
-}  // namespace
+// What Enter on a menu item does: its target form opens over the menu.
+void enterMenuItem(const FieldDef& field, int focusIndex) {
+    callFieldAction(field.id, nullptr, DOS_KEY_ENTER);
+    openForm(field.target, focusIndex);
+    if (FORMS[field.target].saveUnder == 0) drawForm(field.form);
+}
 
-void openForm(int formId) {
-    const int start = findField(formId, NavFirstOfForm);
+// Shows the form, lets `before` act on it, runs it from the field at start
+// and puts back what its panel covered.
+template <typename Before>
+void showForm(int formId, int start, Before before) {
     const FormDef& form = FORMS[formId];
     std::uint8_t* saved = nullptr;
     const Rect& panel = form.panel;
@@ -50,11 +57,43 @@ void openForm(int formId) {
         if (saved != nullptr) saveRect(panel.left, panel.top, panel.right, panel.bottom, saved);
     }
     drawForm(formId);
+    before();
     if (start >= 0) runFormLoop(start);
     if (saved != nullptr) {
         restoreRect(panel.left, panel.top, panel.right, panel.bottom, saved);
         std::free(saved);
     }
+}
+
+}  // namespace
+
+void openForm(int formId, int focusIndex) {
+    showForm(formId, focusIndex >= 0 ? focusIndex : findField(formId, NavFirstOfForm), [] {});
+}
+
+void openFormThrough(int menuFormId, int targetForm, int focusIndex) {
+    int item = -1;
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        if (FIELDS[i].form == menuFormId && FIELDS[i].kind == FieldKind::MenuItem && FIELDS[i].target == targetForm)
+            item = i;
+    if (item < 0) {
+        openForm(menuFormId);
+        return;
+    }
+    // Back in the menu the focus moves on, as after Enter on the item.
+    showForm(menuFormId, findField(item, NavNext), [item, focusIndex] {
+        // The screen of a user who moved to the item and pressed Enter.
+        showHelp(FIELDS[item].help);
+        paintField(item, 0, 7);
+        enterMenuItem(FIELDS[item], focusIndex);
+        paintField(item, 15, 1);
+    });
+}
+
+int commandFieldOf(int formId) {
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        if (FIELDS[i].form == formId && FIELDS[i].kind == FieldKind::Command) return i;
+    return -1;
 }
 
 void runFormLoop(int fieldIndex) {
@@ -98,9 +137,7 @@ int handleFieldKey(int fieldIndex) {
     while (key == DOS_KEY_ESC) key = readKey();
 
     if (field.kind == FieldKind::MenuItem && key == DOS_KEY_ENTER) {
-        callFieldAction(field.id, nullptr, DOS_KEY_ENTER);
-        openForm(field.target);
-        if (FORMS[field.target].saveUnder == 0) drawForm(field.form);
+        enterMenuItem(field, -1);
     } else if (field.kind == FieldKind::Toggle && key == DOS_KEY_SPACE) {
         key = callFieldAction(field.id, nullptr, DOS_KEY_SPACE);
         setForeground(0);

@@ -14,6 +14,7 @@ struct CatalogueRequest {
     std::string path;                 // --catalogue FILE, gzip or plain
     std::vector<CatalogueId> select;  // --select; empty: every body of the file
     std::optional<double> brighter;   // --brighter MAG
+    std::optional<double> minElongation;  // --min-elongation DEG: a date counts for --brighter only this far from the Sun
     long limit = 0;                   // --limit N; 0: no limit
     bool strict = false;              // --strict: one unreadable line refuses the file
     std::string splitFolder;          // --split DIR: one file for each body there; empty: one file

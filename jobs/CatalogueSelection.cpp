@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "jobs/CatalogueSelection.h"
 
 #include <charconv>
@@ -102,10 +103,11 @@ CatalogueLimitParse parseCatalogueLimit(std::string_view text) {
     return parse;
 }
 
-std::string catalogueSizeRefusal(long bodies, bool split) {
-    if (split || bodies <= CATALOGUE_BODIES_PER_FILE) return {};
-    return thousandsText(bodies) + " bodies are chosen, more than the " + thousandsText(CATALOGUE_BODIES_PER_FILE) +
+std::string catalogueSizeRefusal(long bodies, bool split, long positionsPerBody) {
+    const long perFile = STR_RECORD_LIMIT / std::max(positionsPerBody, 1L);
+    if (split || bodies <= perFile) return {};
+    return thousandsText(bodies) + " bodies are chosen, more than the " + thousandsText(perFile) +
            " that one position file holds (" + thousandsText(STR_RECORD_LIMIT) + " records, " +
-           std::to_string(CATALOGUE_POSITIONS_PER_BODY) +
+           std::to_string(positionsPerBody) +
            " a body); choose fewer with --brighter MAG or --limit N, or write one file for each body with --split DIR";
 }

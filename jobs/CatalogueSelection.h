@@ -54,5 +54,6 @@ constexpr long CATALOGUE_POSITIONS_PER_BODY = 60;
 constexpr long CATALOGUE_BODIES_PER_FILE = STR_RECORD_LIMIT / CATALOGUE_POSITIONS_PER_BODY;  // 546
 
 // Empty when the chosen bodies fit one position file (or each gets a file of
-// its own, split); otherwise the refusal with the count and what to do.
-std::string catalogueSizeRefusal(long bodies, bool split);
+// its own, split); otherwise the refusal with the count and what to do. A
+// run with dates of its own gives each body positionsPerBody positions.
+std::string catalogueSizeRefusal(long bodies, bool split, long positionsPerBody = CATALOGUE_POSITIONS_PER_BODY);

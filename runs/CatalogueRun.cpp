@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -29,8 +30,7 @@
 
 namespace {
 
-constexpr std::size_t POSITIONS = MINOR_BODY_POSITIONS;
-using Positions = std::array<RowPosition, POSITIONS>;
+using Positions = std::vector<RowPosition>;
 
 // A magnitude bound is kept this far from the limit: the job rounds H to its
 // field (a tenth for two-digit values) and the bound takes the line's own.
@@ -44,23 +44,47 @@ constexpr std::size_t BODIES_AT_ONCE = 64;
 constexpr std::size_t CANDIDATE_BATCH = 64;
 constexpr std::size_t BATCHES_WAITING_PER_THREAD = 4;
 
-// The sixty dates of the run with the Sun of each, shared by every body.
+// The dates of the run (the job's sixty, or a schedule's) with the Sun of
+// each as the observer sees it, shared by every body.
 struct RunSky {
-    MinorBodyDates dates{};
-    std::array<double, POSITIONS> T{};
-    std::array<RectCoord, POSITIONS> sun{};
+    std::vector<CalendarDate> dates;
+    std::vector<double> T;
+    std::vector<RectCoord> sun;
+    const RunSchedule* schedule = nullptr;
+    // With --min-elongation: how far from the Sun a date must find a body to count for --brighter (degrees).
+    double minElongation = 0;
+    std::size_t size() const { return dates.size(); }
     double earthNearest = 0;  // the least and the greatest distance of the Earth from the Sun
     double earthFarthest = 0;
     double middleJd = 0;
 };
 
-RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, SeriesPath path) {
+RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, const RunSchedule* schedule,
+             SeriesPath path) {
     RunSky sky;
-    sky.dates = minorBodyRunDates(shared.startYear, shared.startMonth);
+    sky.schedule = schedule;
+    if (schedule) {
+        for (const ScheduledDate& date : schedule->dates) {
+            sky.dates.push_back(date.label);
+            sky.T.push_back(date.T);
+        }
+    } else {
+        const MinorBodyDates sixty = minorBodyRunDates(shared.startYear, shared.startMonth);
+        sky.dates.assign(sixty.begin(), sixty.end());
+        for (const CalendarDate& date : sky.dates) sky.T.push_back(minorBodyCenturies(date));
+    }
+    sky.sun.resize(sky.size());
     sky.earthNearest = INFINITY;
-    for (std::size_t k = 0; k < POSITIONS; ++k) sky.T[k] = minorBodyCenturies(sky.dates[k]);
     minorBodySuns(earth, sky.T, sky.sun, path);
-    for (std::size_t k = 0; k < POSITIONS; ++k) {
+    if (schedule && !schedule->observer.empty()) {
+        // Seen from a site: the Sun's vector less the observer's place.
+        for (std::size_t k = 0; k < sky.size(); ++k) {
+            sky.sun[k].x -= schedule->observer[k].x;
+            sky.sun[k].y -= schedule->observer[k].y;
+            sky.sun[k].z -= schedule->observer[k].z;
+        }
+    }
+    for (std::size_t k = 0; k < sky.size(); ++k) {
         const RectCoord& s = sky.sun[k];
         const double R = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
         sky.earthNearest = std::min(sky.earthNearest, R);
@@ -108,8 +132,9 @@ void computePositions(std::span<const BodyOrbit> orbits, std::span<const char> r
     for (std::size_t i = 0; i < orbits.size(); ++i)
         if (read[i]) bodies.push_back(i);
     const std::size_t n = bodies.size();
-    std::vector<MinorBodyRequest> requests(n * POSITIONS);
-    for (std::size_t k = 0; k < POSITIONS; ++k) {
+    const std::size_t dates = sky.size();
+    std::vector<MinorBodyRequest> requests(n * dates);
+    for (std::size_t k = 0; k < dates; ++k) {
         for (std::size_t b = 0; b < n; ++b) {
             const BodyOrbit& orbit = orbits[bodies[b]];
             requests[k * n + b] = MinorBodyRequest{&orbit.elements, &orbit.frame, orbit.comet, sky.T[k], sky.sun[k]};
@@ -117,12 +142,34 @@ void computePositions(std::span<const BodyOrbit> orbits, std::span<const char> r
     }
     std::vector<MinorBodySighting> sightings(requests.size());
     minorBodySightings(requests, sightings, path);
-    for (std::size_t k = 0; k < POSITIONS; ++k) {
+    for (const std::size_t b : bodies) positions[b].resize(dates);
+    for (std::size_t k = 0; k < dates; ++k) {
         for (std::size_t b = 0; b < n; ++b) {
             const MinorBodySighting& s = sightings[k * n + b];
             positions[bodies[b]][k] = RowPosition{s.rightAscension, s.declination, s.magnitude};
         }
     }
+}
+
+double angleBetween(const RectCoord& a, double ra, double dec) {
+    const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    const double cosAngle = (a.x * cosine(dec) * cosine(ra) + a.y * cosine(dec) * sine(ra) +
+                             a.z * sine(dec)) / length;
+    return arccosine(std::clamp(cosAngle, -1.0, 1.0)) * DEGREES_PER_RADIAN;
+}
+
+// The date a body is brightest on, among those it stands at least the
+// run's least elongation from the Sun (every date without one); none when it
+// never stands that far, which --brighter then never takes.
+std::optional<std::size_t> brightestDate(const Positions& positions, const RunSky& sky, bool farFromTheSun = true) {
+    std::optional<std::size_t> brightest;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (farFromTheSun && sky.minElongation > 0 &&
+            angleBetween(sky.sun[k], positions[k].rightAscension, positions[k].declination) < sky.minElongation)
+            continue;
+        if (!brightest || positions[k].magnitude < positions[*brightest].magnitude) brightest = k;
+    }
+    return brightest;
 }
 
 // Whether a minor planet's orbit keeps it fainter than limit on every date:
@@ -230,8 +277,9 @@ private:
             computePositions(orbits, read, sky_, positions, path_);
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 if (!read[i]) continue;
-                double brightest = positions[i][0].magnitude;
-                for (const RowPosition& p : positions[i]) brightest = std::min(brightest, p.magnitude);
+                const std::optional<std::size_t> date = brightestDate(positions[i], sky_);
+                if (!date) continue;
+                const double brightest = positions[i][*date].magnitude;
                 if (!(brightest <= limit_)) continue;
                 batch[i].brightest = brightest;
                 ++passed_;
@@ -302,13 +350,6 @@ std::string isoDate(const CalendarDate& date) {
     return text;
 }
 
-double angleBetween(const RectCoord& a, double ra, double dec) {
-    const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    const double cosAngle = (a.x * cosine(dec) * cosine(ra) + a.y * cosine(dec) * sine(ra) +
-                             a.z * sine(dec)) / length;
-    return arccosine(std::clamp(cosAngle, -1.0, 1.0)) * DEGREES_PER_RADIAN;
-}
-
 // The row of a computed body: its extremes, its elongation and whether its
 // elements are fit for the run.
 CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit& orbit, const Positions& positions,
@@ -317,12 +358,13 @@ CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit&
     row.lineNumber = body.lineNumber;
     row.designation = identifyCatalogueLine(body.line, kind).designation;
     row.name = orbit.name;
-    std::size_t brightest = 0;
+    const CatalogueIdentity identity = identifyCatalogueLine(body.line, kind);
+    row.wholeName = !identity.readable.empty() ? identity.readable : identity.designation;
+    // A body taken without --brighter may never stand far enough from the
+    // Sun: its row then gives its brightest date of all.
+    const std::size_t brightest = brightestDate(positions, sky).value_or(*brightestDate(positions, sky, false));
     row.faintest = positions[0].magnitude;
-    for (std::size_t k = 0; k < POSITIONS; ++k) {
-        if (positions[k].magnitude < positions[brightest].magnitude) brightest = k;
-        row.faintest = std::max(row.faintest, positions[k].magnitude);
-    }
+    for (std::size_t k = 0; k < positions.size(); ++k) row.faintest = std::max(row.faintest, positions[k].magnitude);
     row.brightest = positions[brightest].magnitude;
     row.brightestDate = sky.dates[brightest];
     row.brightestRa = positions[brightest].rightAscension;
@@ -370,16 +412,18 @@ std::string uniqueName(std::set<std::string>& used, const std::string& folder, c
 
 class RunWriter {
 public:
-    RunWriter(MpcLineKind kind, const TheoryFiles& theory) : kind_(kind), theory_(theory) {}
+    RunWriter(MpcLineKind kind, const TheoryFiles& theory, const RunSky& sky) : kind_(kind), theory_(theory), sky_(sky) {}
     ~RunWriter() { discardStrFile(out_); }
 
     bool open(const std::string& name, long bodies) {
-        return writeStrHeader(out_, name.c_str(),
-                              kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
-                              static_cast<std::int16_t>(bodies * static_cast<long>(POSITIONS)), theory_.folder());
+        const char* const* description = sky_.schedule ? sky_.schedule->description
+                                         : kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION
+                                                                        : MINOR_PLANET_RUN_DESCRIPTION;
+        return writeStrHeader(out_, name.c_str(), description,
+                              static_cast<std::int16_t>(bodies * static_cast<long>(sky_.size())), theory_.folder());
     }
     bool write(const std::string& label, const RunSky& sky, const Positions& positions) {
-        for (std::size_t k = 0; k < POSITIONS; ++k) {
+        for (std::size_t k = 0; k < sky.size(); ++k) {
             if (!writeStrRecord(out_, minorBodyRecord(label.c_str(), sky.dates[k], positions[k]))) return false;
         }
         return true;
@@ -389,6 +433,7 @@ public:
 private:
     MpcLineKind kind_;
     const TheoryFiles& theory_;
+    const RunSky& sky_;
     StrOutput out_;
 };
 
@@ -397,7 +442,7 @@ bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const J
                  const char* outputName, const CatalogueRequest& request, const TheoryFiles& theory,
                  const RunSky& sky, const PlanetRunOptions& options, CatalogueRunResult& result) {
     const bool split = !request.splitFolder.empty();
-    RunWriter one(kind, theory);
+    RunWriter one(kind, theory, sky);
     if (!split && !one.open(outputName, static_cast<long>(chosen.size()))) {
         result.failedFile = outputName;
         return false;
@@ -440,7 +485,7 @@ bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const J
             }
             CatalogueBodyRow row = rowOf(chosen[first + i], kind, orbits[i], positions[i], sky);
             if (split) {
-                RunWriter own(kind, theory);
+                RunWriter own(kind, theory, sky);
                 const std::string name = uniqueName(used, request.splitFolder, row.designation);
                 if (!own.open(name, 1) || !own.write(orbits[i].name, sky, positions[i]) || !own.close()) {
                     result.failedFile = name;
@@ -454,7 +499,7 @@ bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const J
                 }
                 row.fileName = outputName;
             }
-            result.records += static_cast<int>(POSITIONS);
+            result.records += static_cast<int>(sky.size());
             if (!row.warning.empty()) ++result.stale;
             result.bodies.push_back(std::move(row));
         }
@@ -500,7 +545,8 @@ std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
         "faintest_mag,elongation_deg,warning\n";
     char number[64];
     for (const CatalogueBodyRow& row : rows) {
-        csv += csvField(row.designation) + ',' + csvField(row.name) + ',' + row.epoch + ',';
+        csv += csvField(row.designation) + ',' + csvField(row.wholeName.empty() ? row.name : row.wholeName) + ',' +
+               row.epoch + ',';
         if (row.ageDays) {
             std::snprintf(number, sizeof number, "%.1f", *row.ageDays);
             csv += number;
@@ -516,7 +562,8 @@ std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
 
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
-                                const CatalogueProgress& progress, const PlanetRunOptions& options) {
+                                const CatalogueProgress& progress, const RunSchedule* schedule,
+                                const PlanetRunOptions& options) {
     CatalogueRunResult result;
     TheoryRecordLoad loaded = theory.loadRecord(0);
     if (loaded.problem) {
@@ -524,12 +571,14 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         result.theory = loaded.problem;
         return result;
     }
-    const RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, options.path);
+    RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, schedule, options.path);
+    if (request.minElongation) sky.minElongation = *request.minElongation;
     const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
     const bool split = !request.splitFolder.empty();
     const std::size_t limit = request.limit > 0 ? static_cast<std::size_t>(request.limit) : SIZE_MAX;
     // Past what one file holds only the count matters: the run is refused.
-    const std::size_t keep = split ? limit : std::min<std::size_t>(limit, CATALOGUE_BODIES_PER_FILE + 1);
+    const std::size_t perFile = static_cast<std::size_t>(STR_RECORD_LIMIT) / std::max<std::size_t>(sky.size(), 1);
+    const std::size_t keep = split ? limit : std::min<std::size_t>(limit, perFile + 1);
 
     std::vector<bool> matched(request.select.size(), false);
     std::vector<Candidate> chosen;
@@ -581,7 +630,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         result.outcome = CatalogueRunOutcome::NothingChosen;
         return result;
     }
-    result.refusal = catalogueSizeRefusal(taken, split);
+    result.refusal = catalogueSizeRefusal(taken, split, static_cast<long>(sky.size()));
     if (!result.refusal.empty()) {
         result.outcome = CatalogueRunOutcome::TooMany;
         return result;

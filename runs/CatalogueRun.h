@@ -21,6 +21,7 @@
 #include "jobs/MpcLine.h"
 #include "jobs/TheoryFiles.h"
 #include "runs/PlanetRun.h"
+#include "runs/RunSchedule.h"
 
 // Elements older than this at the run's middle, or a comet's perihelion this
 // far from the epoch of its elements, make the positions doubtful.
@@ -39,6 +40,7 @@ struct CatalogueBodyRow {
     double brightestDec = 0;
     double faintest = 0;
     double elongation = 0;    // degrees from the Sun on the brightest date
+    std::string wholeName;    // the readable designation and name, uncut ("C/2023 A3 (Tsuchinshan-ATLAS)")
     std::string warning;      // "" when the elements are fresh enough
     std::string fileName;     // the file its records went to
 };
@@ -71,9 +73,12 @@ struct CatalogueRunResult {
 // one file (ignored with a split folder). progress as readCatalogueFile
 // calls it; options: the threads that compute the bodies (0: all cores but
 // one) and the instruction set of the lanes.
+// With a schedule every body takes its dates and observer, and the files
+// its description lines, instead of the job's six months.
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
-                                const CatalogueProgress& progress = {}, const PlanetRunOptions& options = {});
+                                const CatalogueProgress& progress = {}, const RunSchedule* schedule = nullptr,
+                                const PlanetRunOptions& options = {});
 
 // The table as CSV, a header line first.
 std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows);

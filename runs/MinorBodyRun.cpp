@@ -149,11 +149,22 @@ constexpr int MAX_THREADS = 5;
 class MinorBodyWork {
 public:
     MinorBodyWork(bool comet, const OrbitElements& elements, const char* name, const MinorBodyShared& shared,
-                  const TheoryFiles& files, const PlanetRunOptions& options, bool showText)
-        : elements_(elements), comet_(comet), name_(name), showText_(showText), path_(options.path) {
+                  const TheoryFiles& files, const PlanetRunOptions& options, bool showText,
+                  const RunSchedule* schedule)
+        : elements_(elements), comet_(comet), name_(name), showText_(showText), path_(options.path),
+          schedule_(schedule) {
         prepareOrbitFrame(elements_, J2000_OBLIQUITY, frame_);
-        dates_ = minorBodyRunDates(shared.startYear, shared.startMonth);
-        for (std::size_t k = 0; k < dates_.size(); ++k) T_[k] = centuriesOf(dates_[k]);
+        if (schedule_) {
+            for (const ScheduledDate& date : schedule_->dates) {
+                dates_.push_back(date.label);
+                T_.push_back(date.T);
+            }
+        } else {
+            const MinorBodyDates sixty = minorBodyRunDates(shared.startYear, shared.startMonth);
+            dates_.assign(sixty.begin(), sixty.end());
+            for (const CalendarDate& date : dates_) T_.push_back(centuriesOf(date));
+        }
+        sun_.resize(dates_.size());
         if (showText_) text_.resize(dates_.size());
         records.resize(dates_.size() * STR_RECORD_BYTES);
 
@@ -183,7 +194,12 @@ public:
             end.theory = loaded_.problem;
             return end;
         }
-        if (showText_) sink.write(HEADING);
+        if (showText_ && schedule_) {
+            if (!schedule_->bodyName.empty()) sink.write("  " + schedule_->bodyName + "\n\n\r");
+            sink.write(scheduledHeading(schedule_->headingLabel, schedule_->timeWidth, "Magnitude", false));
+        } else if (showText_) {
+            sink.write(HEADING);
+        }
         for (std::size_t k = 0; k < dates_.size(); ++k) {
             if (sink.abortRequested()) {
                 graph_.cancel();
@@ -208,6 +224,7 @@ public:
 
     // The encoded records of the rows, in their order.
     std::vector<std::uint8_t> records;
+    int count() const { return static_cast<int>(dates_.size()); }
 
 private:
     void rows(std::size_t begin, std::size_t end) {
@@ -216,15 +233,29 @@ private:
         minorBodySuns(*earth, std::span<const double>(T_).subspan(begin, end - begin),
                       std::span<RectCoord>(sun_).subspan(begin, end - begin), path_);
         const std::size_t n = end - begin;
+        // From a site the Sun is seen from there: the geocentric vector less
+        // the observer's place, which makes the rows topocentric.
+        std::array<RectCoord, CHUNK_DATES> sun;
+        for (std::size_t k = begin; k < end; ++k) {
+            sun[k - begin] = sun_[k];
+            if (schedule_ && !schedule_->observer.empty()) {
+                sun[k - begin].x -= schedule_->observer[k].x;
+                sun[k - begin].y -= schedule_->observer[k].y;
+                sun[k - begin].z -= schedule_->observer[k].z;
+            }
+        }
         std::array<RowPosition, CHUNK_DATES> positions;
-        minorBodyRowPositions(std::span<const double>(T_).subspan(begin, n), std::span<const RectCoord>(sun_).subspan(begin, n),
+        minorBodyRowPositions(std::span<const double>(T_).subspan(begin, n), std::span<const RectCoord>(sun).first(n),
                               elements_, frame_, comet_, std::span<RowPosition>(positions).first(n), path_);
         for (std::size_t k = begin; k < end; ++k) {
             const RowPosition& position = positions[k - begin];
             const auto bytes = encodePositionRecord(minorBodyRecord(name_, dates_[k], position));
             std::memcpy(records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
             if (showText_)
-                text_[k] = listingRowText("  " + minorBodyDateText(dates_[k]), position, 1);
+                text_[k] = listingRowText(
+                    "  " + (schedule_ ? minorBodyDateText(schedule_->dates[k].shown) + schedule_->dates[k].time
+                                      : minorBodyDateText(dates_[k])),
+                    position, 1);
         }
     }
 
@@ -234,9 +265,10 @@ private:
     const char* name_;
     bool showText_;
     SeriesPath path_;
-    MinorBodyDates dates_{};
-    std::array<double, MINOR_BODY_POSITIONS> T_{};
-    std::array<RectCoord, MINOR_BODY_POSITIONS> sun_{};
+    const RunSchedule* schedule_;
+    std::vector<CalendarDate> dates_;
+    std::vector<double> T_;
+    std::vector<RectCoord> sun_;
     std::vector<std::string> text_;
     TheoryRecordLoad loaded_;
     int load_ = -1;
@@ -248,12 +280,13 @@ private:
 
 RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* name, const char* fileName,
                        const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
-                       const PlanetRunOptions& options) {
-    MinorBodyWork work(comet, elements, name, shared, theory, options, sink.showsText());
+                       const PlanetRunOptions& options, const RunSchedule* schedule) {
+    MinorBodyWork work(comet, elements, name, shared, theory, options, sink.showsText(), schedule);
     work.start();
     StrOutput output;
-    if (!writeStrHeader(output, fileName, comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION,
-                        MINOR_BODY_POSITIONS, theory.folder()))
+    const char* const* description =
+        schedule ? schedule->description : comet ? COMET_RUN_DESCRIPTION : MINOR_PLANET_RUN_DESCRIPTION;
+    if (!writeStrHeader(output, fileName, description, static_cast<std::int16_t>(work.count()), theory.folder()))
         return failAtStart(isTheoryFileName(fileName, theory.folder()));
 
     output.keepReplaced = work.releasesLater();
@@ -263,7 +296,7 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
     // The records go in one write once the last row is listed; a failed
     // write leaves the listing whole and the run reports it after the rows.
     if (!end.aborted && !end.theory && !writeStrRecords(output, work.records)) end.writeFailed = true;
-    const RunResult result = finishRun(end, output, sink, MINOR_BODY_POSITIONS);
+    const RunResult result = finishRun(end, output, sink, work.count());
     work.releaseLater(output.replaced);
     return result;
 }
@@ -271,12 +304,13 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
 }  // namespace
 
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
-                         ListingSink& sink, const PlanetRunOptions& options) {
+                         ListingSink& sink, const PlanetRunOptions& options, const RunSchedule* schedule) {
     return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink,
-                        options);
+                        options, schedule);
 }
 
 RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
-                   const PlanetRunOptions& options) {
-    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink, options);
+                   const PlanetRunOptions& options, const RunSchedule* schedule) {
+    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink, options,
+                        schedule);
 }

@@ -17,6 +17,7 @@
 #include "jobs/TheoryFiles.h"
 #include "runs/PlanetRun.h"
 #include "runs/RunOutcome.h"
+#include "runs/RunSchedule.h"
 #include "runs/StrFile.h"
 
 constexpr int MINOR_BODY_POSITIONS = 60;
@@ -30,11 +31,14 @@ OrbitElements cometElements(const CometJob& job, const MinorBodyShared& shared);
 // shared elements and start; the Earth's record 0 from theory's folder.
 // Blocks of dates are computed on threads as options say (as the planet
 // run's); the rows reach the listing in order, and the records are written
-// at once when the last row is listed.
+// at once when the last row is listed. With a schedule the run takes its
+// dates, observer, heading and description lines from it instead of the
+// job's six months.
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
-                         ListingSink& sink, const PlanetRunOptions& options = {});
+                         ListingSink& sink, const PlanetRunOptions& options = {},
+                         const RunSchedule* schedule = nullptr);
 RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
-                   const PlanetRunOptions& options = {});
+                   const PlanetRunOptions& options = {}, const RunSchedule* schedule = nullptr);
 
 // The computation of a row alone (magnitude unrounded); earth holds record 0.
 RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& date, const OrbitElements& elements, const OrbitFrame& frame,

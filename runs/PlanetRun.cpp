@@ -18,6 +18,8 @@
 #include "astro/SaturnRing.h"
 #include "astro/SeriesForDates.h"
 #include "astro/TheoryPosition.h"
+#include "astro/Numeric.h"
+#include "observer/ObserverFrame.h"
 #include "runs/Sexagesimal.h"
 #include "runs/TaskGraph.h"
 
@@ -50,6 +52,12 @@ std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]
     int count = 0;
     for (DaySchedule schedule : schedules) count += 12 * daysPerMonth(schedule);
     return static_cast<std::int16_t>(count);
+}
+
+int scheduledPlanetRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS], std::size_t dateCount) {
+    int bodies = 0;
+    for (DaySchedule schedule : schedules) bodies += schedule != DaySchedule::None ? 1 : 0;
+    return bodies * static_cast<int>(dateCount);
 }
 
 double roundMagnitude(double magnitude) { return std::floor(magnitude * 10.0 + 0.5) / 10.0; }
@@ -132,12 +140,13 @@ namespace {
 // one-thread run took 3 % longer.
 constexpr std::size_t CHUNK_DATES = 32;
 
-// One scheduled date of a table, at 0h.
+// One scheduled date of a table, at 0h, or a date of a run's schedule.
 struct TableDate {
     std::int16_t month;
     std::int16_t day;
     double T;
     int dateText = -1;   // among the run's date texts
+    int earth = -1;      // among the Earth's positions of the table's record
 };
 
 // A record of the theory, loaded by a task of its own once for the run.
@@ -157,7 +166,7 @@ struct EarthPositions {
         for (auto& month : at)
             for (int& index : month) index = -1;
     }
-    const SphericalCoord& of(const TableDate& date) const { return position[at[date.month][date.day]]; }
+    const SphericalCoord& of(const TableDate& date) const { return position[static_cast<std::size_t>(date.earth)]; }
 };
 
 // Some consecutive rows of a table and the tasks that compute them.
@@ -186,8 +195,9 @@ struct Table {
 class PlanetRunWork {
 public:
     PlanetRunWork(const PlanetJob& job, const TheoryFiles& files, const DaySchedule (&slots)[10],
-                  const PlanetRunOptions& options, bool showText, std::size_t recordCount)
-        : year_(job.year), files_(files), path_(options.path), showText_(showText) {
+                  const PlanetRunOptions& options, bool showText, std::size_t recordCount,
+                  const RunSchedule* schedule)
+        : year_(job.year), files_(files), path_(options.path), showText_(showText), schedule_(schedule) {
         for (auto& month : dateTextAt_)
             for (int& index : month) index = -1;
         records.resize(recordCount * STR_RECORD_BYTES);
@@ -202,7 +212,16 @@ public:
         TableEnd end;
         if (!loaded(sink, 3, end)) return end;
         for (Table& table : tables_) {
-            if (showText_) {
+            if (showText_ && schedule_) {
+                const std::size_t extra = schedule_->timeWidth;
+                if (table.body == MOON) {
+                    sink.write(scheduledHeading("Moon", extra, "Phase", true));
+                } else {
+                    listingPrintf(sink, "\n\n\r  %s\n\n\r", BODY_NAMES[table.body]);
+                    sink.write(scheduledHeading(schedule_->headingLabel, extra, table.body == Sun ? "" : "Magnitude",
+                                                false));
+                }
+            } else if (showText_) {
                 if (table.body == MOON) {
                     sink.write(MOON_HEADING);
                 } else {
@@ -239,12 +258,24 @@ private:
             table.body = body;
             table.record = body == MOON ? 3 : body == Pluto ? 0 : body;   // the Sun's is record 0
             table.observer = body == Pluto ? 0 : 3;
-            const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
-            for (std::int16_t month = 1; month <= 12; ++month)
-                for (int i = 0; i < 10 && days[i] != 0; ++i)
-                    table.dates.push_back(
-                        {month, days[i], julianCenturies(julianDay({year_, month, static_cast<double>(days[i])}))});
+            if (schedule_) {
+                // Every body takes every date of the schedule; the Earth's
+                // positions and the texts are the schedule's, by index.
+                for (std::size_t k = 0; k < schedule_->dates.size(); ++k) {
+                    const ScheduledDate& d = schedule_->dates[k];
+                    table.dates.push_back({d.label.month, static_cast<std::int16_t>(d.label.day), d.T,
+                                           static_cast<int>(k), static_cast<int>(k)});
+                    table.T.push_back(d.T);
+                }
+            } else {
+                const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
+                for (std::int16_t month = 1; month <= 12; ++month)
+                    for (int i = 0; i < 10 && days[i] != 0; ++i)
+                        table.dates.push_back({month, days[i],
+                                               julianCenturies(julianDay({year_, month, static_cast<double>(days[i])}))});
+            }
             for (TableDate& date : table.dates) {
+                if (schedule_) break;
                 table.T.push_back(date.T);
                 // The tables share their dates: each text is made once.
                 int& text = dateTextAt_[date.month][date.day];
@@ -260,14 +291,30 @@ private:
             table.lightTime.assign(table.dates.size(), 0.0);
             if (showText_) table.text.resize(table.dates.size());
             EarthPositions& earth = earth_[table.observer == 0 ? 0 : 1];
-            for (const TableDate& date : table.dates) {
-                int& index = earth.at[date.month][date.day];
-                if (index >= 0) continue;
-                index = static_cast<int>(earth.T.size());
-                earth.T.push_back(date.T);
+            if (schedule_) {
+                if (earth.T.empty())
+                    for (const ScheduledDate& d : schedule_->dates) earth.T.push_back(d.T);
+            } else {
+                for (TableDate& date : table.dates) {
+                    int& index = earth.at[date.month][date.day];
+                    if (index < 0) {
+                        index = static_cast<int>(earth.T.size());
+                        earth.T.push_back(date.T);
+                    }
+                    date.earth = index;
+                }
             }
             tables_.push_back(std::move(table));
         };
+        if (schedule_) {
+            for (const ScheduledDate& d : schedule_->dates) {
+                dateTexts_.push_back(planetRunDateText(static_cast<int>(d.label.day), monthNames[d.label.month],
+                                                       d.label.year));
+                listedTexts_.push_back(planetRunDateText(static_cast<int>(d.shown.day), monthNames[d.shown.month],
+                                                         d.shown.year) +
+                                       d.time);
+            }
+        }
         for (int body = 0; body <= 9; ++body)
             if (body != Earth && slots[body] != DaySchedule::None) addTable(body, slots[body]);
         if (slots[MOON_SLOT] != DaySchedule::None) addTable(MOON, slots[MOON_SLOT]);
@@ -292,6 +339,21 @@ private:
                                 std::span<SphericalCoord>(out).subspan(begin, end - begin), path_);
     }
 
+    // From a site every body is seen from the observer's heliocentric place:
+    // the Earth's with the observer's offset in the record's frame (the
+    // ecliptic of date for record 3, of J2000.0 for record 0).
+    void seenFromSite(int number, std::vector<SphericalCoord>& positions, std::size_t begin, std::size_t end) const {
+        if (!schedule_ || schedule_->observer.empty()) return;
+        for (std::size_t k = begin; k < end; ++k) {
+            const RectCoord offset = number == 0 ? eclipticOfJ2000(schedule_->observer[k])
+                                                 : eclipticOfDate(schedule_->observer[k],
+                                                                  J2000_JD + schedule_->dates[k].T * DAYS_PER_JULIAN_CENTURY);
+            RectCoord e{};
+            sphericalToRect(positions[k], e);
+            rectToSpherical({e.x + offset.x, e.y + offset.y, e.z + offset.z}, positions[k]);
+        }
+    }
+
     // The tasks of the whole run; how many of them compute (the loads aside).
     int addTasks() {
         loadTask(3);   // first, like the run's first load
@@ -302,7 +364,10 @@ private:
             for (std::size_t begin = 0; begin < earth.T.size(); begin += CHUNK_DATES) {
                 const std::size_t end = std::min(earth.T.size(), begin + CHUNK_DATES);
                 earth.tasks.push_back(graph_.add(
-                    [this, &earth, number, begin, end] { evaluate(number, earth.T, earth.position, begin, end); },
+                    [this, &earth, number, begin, end] {
+                        evaluate(number, earth.T, earth.position, begin, end);
+                        seenFromSite(number, earth.position, begin, end);
+                    },
                     {loadTask(number)}));
             }
         }
@@ -360,7 +425,18 @@ private:
 
     void computeMoonRow(Table& table, std::size_t j) {
         const TableDate& date = table.dates[j];
-        const RowPosition position = moonRowFromSun(date.T, sunFromEarth(earthOf(table).of(date)));
+        RowPosition position{};
+        if (schedule_ && !schedule_->observer.empty()) {
+            // The Earth's place holds the observer's offset already, so its
+            // Sun is the observer's; the Moon loses the offset in kilometres.
+            const RectCoord o = eclipticOfDate(schedule_->observer[static_cast<std::size_t>(date.earth)],
+                                               J2000_JD + date.T * DAYS_PER_JULIAN_CENTURY);
+            double distance = 0;
+            position = moonRowSeenFrom(date.T, sunFromEarth(earthOf(table).of(date)),
+                                       {o.x * KM_PER_AU, o.y * KM_PER_AU, o.z * KM_PER_AU}, distance);
+        } else {
+            position = moonRowFromSun(date.T, sunFromEarth(earthOf(table).of(date)));
+        }
         keepRow(table, j, "Moon", position, 2, MOON_OBJECT_CODE);
     }
 
@@ -374,7 +450,9 @@ private:
                                                                    position.rightAscension, position.declination,
                                                                    objectCode));
         std::memcpy(records.data() + (table.firstRow + j) * STR_RECORD_BYTES, bytes.data(), bytes.size());
-        if (showText_) table.text[j] = listingRowText(dateText, position, lastColumnDecimals);
+        if (showText_)
+            table.text[j] = listingRowText(schedule_ ? listedTexts_[static_cast<std::size_t>(date.dateText)] : dateText,
+                                           position, lastColumnDecimals);
     }
 
     const EarthPositions& earthOf(const Table& table) const { return earth_[table.observer == 0 ? 0 : 1]; }
@@ -395,8 +473,10 @@ private:
     const TheoryFiles& files_;
     SeriesPath path_;
     bool showText_;
+    const RunSchedule* schedule_;
     std::vector<Table> tables_;
     std::vector<std::string> dateTexts_;
+    std::vector<std::string> listedTexts_;   // with a schedule: the listing's, by date
     int dateTextAt_[13][32];   // index into dateTexts_ by month and day; -1 for none
     RecordLoad loads_[THEORY_RECORDS];
     EarthPositions earth_[2];   // records 0 and 3
@@ -407,7 +487,7 @@ private:
 }  // namespace
 
 RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink,
-                     const PlanetRunOptions& options) {
+                     const PlanetRunOptions& options, const RunSchedule* schedule) {
     bool anything = false;
     for (DaySchedule schedule : job.schedules) anything = anything || schedule != DaySchedule::None;
     if (!anything) {
@@ -421,14 +501,17 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
     DaySchedule slots[10] = {};
     for (int i = 0; i < SCHEDULE_SLOTS; ++i) slots[SLOT_OF_JOB_ENTRY[i]] = job.schedules[i];
 
-    const std::int16_t records = planetRunRecordCount(job.schedules);
+    const std::int16_t records =
+        schedule ? static_cast<std::int16_t>(scheduledPlanetRecordCount(job.schedules, schedule->dates.size()))
+                 : planetRunRecordCount(job.schedules);
     TableEnd end;
     StrOutput output;
     {
         // The threads compute while this one opens the file and draws the
         // run's screen; a file that cannot be opened cancels them unseen.
-        PlanetRunWork work(job, theory, slots, options, sink.showsText(), static_cast<std::size_t>(records));
-        if (!writeStrHeader(output, job.fileName, PLANET_RUN_DESCRIPTION, records, theory.folder()))
+        PlanetRunWork work(job, theory, slots, options, sink.showsText(), static_cast<std::size_t>(records), schedule);
+        if (!writeStrHeader(output, job.fileName, schedule ? schedule->description : PLANET_RUN_DESCRIPTION, records,
+                            theory.folder()))
             return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
         sink.begin(RUN_PANEL_LINE);
         end = work.computePlanetTable(sink);

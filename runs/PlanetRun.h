@@ -15,6 +15,7 @@
 #include "jobs/TheoryFiles.h"
 #include "runs/ListingSink.h"
 #include "runs/RunOutcome.h"
+#include "runs/RunSchedule.h"
 #include "runs/StrFile.h"
 
 // The rows of a run: right ascension and declination (radians, J2000.0) and
@@ -43,8 +44,13 @@ struct PlanetRunOptions {
 // threads; the rows reach the listing, and the records the file, in the
 // run's order, and the records are written at once when the last row is
 // listed.
+// With a schedule every body whose schedule is not None gets every date of
+// the schedule, from its observer, with its heading and description lines.
 RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSink& sink,
-                     const PlanetRunOptions& options = {});
+                     const PlanetRunOptions& options = {}, const RunSchedule* schedule = nullptr);
+
+// The number of records of a run with a schedule of dateCount dates.
+int scheduledPlanetRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS], std::size_t dateCount);
 
 // A row of the listing: the date text, both angles and, with
 // lastColumnDecimals 0 or more, the magnitude or phase to that many decimals
@@ -72,3 +78,10 @@ RowPosition moonRowFromSun(double T, const SphericalCoord& sun);
 double roundMagnitude(double magnitude);
 
 extern const char* const BODY_NAMES[10];
+
+// The Moon's row seen from an observer: observerKm is the observer's place
+// from the geocentre in kilometres, mean ecliptic and equinox of date, taken
+// off the Moon's geocentric vector before the steps of moonRowFromSun; sun
+// is the Sun as the observer sees it. distanceKm: the Moon's distance from
+// the observer.
+RowPosition moonRowSeenFrom(double T, const SphericalCoord& sun, const RectCoord& observerKm, double& distanceKm);

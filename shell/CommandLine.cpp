@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,11 +11,14 @@
 #include <string_view>
 
 #include "system/EchoedText.h"
+#include "jobs/CatalogueIdentity.h"
+#include "jobs/DataFolders.h"
 #include "jobs/FieldRange.h"
 #include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
+#include "shell/CommandNames.h"
 
 namespace {
 
@@ -22,7 +26,10 @@ namespace {
 enum class ValueKind {
     Flag, Real, Year, Date, StartMonth, Name, FileName, Days, Mpc,
     // The catalogue run's own: the file, which bodies, where the rest goes.
-    Catalogue, Select, Brighter, Limit, Strict, Split, Table,
+    Catalogue, Select, Brighter, Limit, Strict, Split, Table, MinElongation,
+    // The observer's: when, from where, in which zone and air, as what.
+    Start, End, Step, Scale, SiteText, Zone, Pressure, Temperature, Csv, Json, EventDate, EventMpc,
+    SiteAdd, SiteRemove,
 };
 
 struct OptionDef {
@@ -38,6 +45,7 @@ struct OptionDef {
 constexpr OptionDef PLANET_OPTIONS[] = {
     {"--year", ValueKind::Year, PLANET_YEAR},
     {"--days", ValueKind::Days, NO_FIELD},
+    {"--start", ValueKind::Start, NO_FIELD},
     {"-o", ValueKind::FileName, PLANET_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
 };
@@ -54,7 +62,7 @@ constexpr OptionDef MINOR_PLANET_OPTIONS[] = {
     {"--perihelion-arg", ValueKind::Real, MINOR_PERIHELION_ARG},
     {"--H", ValueKind::Real, MINOR_H},
     {"--G", ValueKind::Real, MINOR_G},
-    {"--start", ValueKind::StartMonth, MINOR_START_YEAR, MINOR_START_MONTH},
+    {"--start", ValueKind::Start, MINOR_START_YEAR, MINOR_START_MONTH},
     {"-o", ValueKind::FileName, MINOR_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
 };
@@ -70,7 +78,7 @@ constexpr OptionDef COMET_OPTIONS[] = {
     {"--perihelion-arg", ValueKind::Real, COMET_PERIHELION_ARG},
     {"--g", ValueKind::Real, COMET_G},
     {"--k", ValueKind::Real, COMET_K},
-    {"--start", ValueKind::StartMonth, COMET_START_YEAR, COMET_START_MONTH},
+    {"--start", ValueKind::Start, COMET_START_YEAR, COMET_START_MONTH},
     {"-o", ValueKind::FileName, COMET_FILE},
     {"-q", ValueKind::Flag, NO_FIELD},
 };
@@ -84,6 +92,57 @@ constexpr OptionDef CATALOGUE_OPTIONS[] = {
     {"--strict", ValueKind::Strict, NO_FIELD},
     {"--split", ValueKind::Split, NO_FIELD},
     {"--table", ValueKind::Table, NO_FIELD},
+    {"--min-elongation", ValueKind::MinElongation, NO_FIELD},
+};
+
+// The dates, scale and site of a run, which every run takes after its own.
+constexpr OptionDef RUN_TIME_OPTIONS[] = {
+    {"--end", ValueKind::End, NO_FIELD},
+    {"--step", ValueKind::Step, NO_FIELD},
+    {"--time-scale", ValueKind::Scale, NO_FIELD},
+    {"--site", ValueKind::SiteText, NO_FIELD},
+    {"--tz", ValueKind::Zone, NO_FIELD},
+};
+
+// The observer's table and the events add the air and the output's form.
+constexpr OptionDef OBSERVER_OPTIONS[] = {
+    {"--end", ValueKind::End, NO_FIELD},
+    {"--step", ValueKind::Step, NO_FIELD},
+    {"--time-scale", ValueKind::Scale, NO_FIELD},
+    {"--site", ValueKind::SiteText, NO_FIELD},
+    {"--tz", ValueKind::Zone, NO_FIELD},
+    {"--pressure", ValueKind::Pressure, NO_FIELD},
+    {"--temperature", ValueKind::Temperature, NO_FIELD},
+    {"--csv", ValueKind::Csv, NO_FIELD},
+    {"--json", ValueKind::Json, NO_FIELD},
+};
+
+constexpr OptionDef EPHEMERIS_PLANET_OPTIONS[] = {
+    {"--start", ValueKind::Start, NO_FIELD},
+};
+
+// The bodies of an element file, by --select, for the observer's commands.
+constexpr OptionDef OBSERVER_CATALOGUE_OPTIONS[] = {
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
+};
+
+constexpr OptionDef EVENTS_OPTIONS[] = {
+    {"--date", ValueKind::EventDate, NO_FIELD},
+    {"--mpc", ValueKind::EventMpc, NO_FIELD},
+    {"--catalogue", ValueKind::Catalogue, NO_FIELD},
+    {"--select", ValueKind::Select, NO_FIELD},
+    {"--site", ValueKind::SiteText, NO_FIELD},
+    {"--tz", ValueKind::Zone, NO_FIELD},
+    {"--pressure", ValueKind::Pressure, NO_FIELD},
+    {"--temperature", ValueKind::Temperature, NO_FIELD},
+    {"--csv", ValueKind::Csv, NO_FIELD},
+    {"--json", ValueKind::Json, NO_FIELD},
+};
+
+constexpr OptionDef SITES_OPTIONS[] = {
+    {"--add", ValueKind::SiteAdd, NO_FIELD},
+    {"--remove", ValueKind::SiteRemove, NO_FIELD},
 };
 
 // In the order of the schedule slots.
@@ -98,18 +157,28 @@ constexpr int POSITIONS_A_MONTH[SCHEDULE_KINDS] = {0, 2, 3, 4, 10};
 constexpr std::size_t NAME_WIDTH = BODY_NAME_CAPACITY - 1;
 constexpr std::size_t FILE_NAME_WIDTH = FILE_NAME_CAPACITY - 1;
 
-struct Options {
-    const char* command;
+struct OptionRange {
     const OptionDef* begin;
     const OptionDef* end;
-    // Options the command takes besides its own (none for planets).
-    const OptionDef* moreBegin = nullptr;
-    const OptionDef* moreEnd = nullptr;
+};
+
+template <std::size_t N>
+constexpr OptionRange range(const OptionDef (&options)[N]) {
+    return {options, options + N};
+}
+
+struct Options {
+    const char* command;
+    std::vector<OptionRange> ranges;
+    // The format --mpc reads for this command (minor and comet, and their tables).
+    MpcLineKind mpcKind = MpcLineKind::Unknown;
+    // Words without a dash name bodies (the observer's table of planets, the events).
+    bool bodies = false;
 
     template <typename F>
     void forEach(F f) const {
-        for (const OptionDef* o = begin; o != end; ++o) f(*o);
-        for (const OptionDef* o = moreBegin; o != moreEnd; ++o) f(*o);
+        for (const OptionRange& r : ranges)
+            for (const OptionDef* o = r.begin; o != r.end; ++o) f(*o);
     }
 };
 
@@ -259,6 +328,7 @@ public:
         }
         setNameSetting(jobs(), fieldId, std::string(text).c_str());
         given(fieldId);
+        result_.command.wholeName = std::string(text);
     }
 
     void putFileNames() {
@@ -295,6 +365,7 @@ public:
         }
         setToggleSetting(jobs(), scheduleField(index), schedule);
         given(scheduleField(index));
+        if (schedule != 0) daysGiven_ = true;
     }
 
     void mpcLine(const std::string& prefix, std::string_view line, MpcFill (*fill)(std::string_view, JobSettings&)) {
@@ -304,6 +375,9 @@ public:
             return;
         }
         result_.command.given.insert(result_.command.given.end(), filled.given.begin(), filled.given.end());
+        const CatalogueIdentity identity = identifyCatalogueLine(
+            line, fill == fillFromMinorPlanetLine ? MpcLineKind::MinorPlanet : MpcLineKind::Comet);
+        result_.command.wholeName = !identity.readable.empty() ? identity.readable : identity.designation;
     }
 
     void value(const Options& options, const OptionDef& option, std::string_view value) {
@@ -314,12 +388,33 @@ public:
             case ValueKind::Year: year(prefix, option.fieldId, value, "a year"); break;
             case ValueKind::Date: date(prefix, option, value); break;
             case ValueKind::StartMonth: startMonth(prefix, option, value); break;
+            case ValueKind::Start:
+                // A whole month is the job's own start, as the form has it.
+                if (option.fieldId != NO_FIELD && monthStartAllowed && std::count(value.begin() + (value.empty() ? 0 : 1), value.end(), '-') < 2)
+                    startMonth(prefix, option, value);
+                else
+                    observerValue(prefix, option, value);
+                break;
+            case ValueKind::End:
+            case ValueKind::Step:
+            case ValueKind::Scale:
+            case ValueKind::SiteText:
+            case ValueKind::Zone:
+            case ValueKind::Pressure:
+            case ValueKind::Temperature:
+            case ValueKind::EventDate:
+            case ValueKind::EventMpc:
+            case ValueKind::SiteRemove:
+            case ValueKind::Csv:
+            case ValueKind::Json:
+            case ValueKind::SiteAdd: observerValue(prefix, option, value); break;
             case ValueKind::Name: text(prefix, option.fieldId, value, NAME_WIDTH, false); break;
             case ValueKind::FileName: text(prefix, option.fieldId, value, FILE_NAME_WIDTH, true); break;
             case ValueKind::Days: days(prefix, value); break;
             case ValueKind::Mpc:
                 prefix = std::string("velorbis ") + options.command + ": " + option.name;
-                mpcLine(prefix, value, options.begin == MINOR_PLANET_OPTIONS ? fillFromMinorPlanetLine : fillFromCometLine);
+                mpcLine(prefix, value,
+                        options.mpcKind == MpcLineKind::MinorPlanet ? fillFromMinorPlanetLine : fillFromCometLine);
                 break;
             case ValueKind::Catalogue:
             case ValueKind::Select:
@@ -327,6 +422,7 @@ public:
             case ValueKind::Limit:
             case ValueKind::Strict:
             case ValueKind::Split:
+            case ValueKind::MinElongation:
             case ValueKind::Table: catalogueValue(prefix, option, value); break;
         }
         if (option.kind == ValueKind::Real || option.kind == ValueKind::Date || option.kind == ValueKind::Name ||
@@ -382,8 +478,197 @@ public:
                 break;
             }
             case ValueKind::Strict: request.strict = true; break;
+            case ValueKind::MinElongation: {
+                double degrees = 0;
+                if (!readReal(value, degrees) || !(degrees >= 0 && degrees <= 180)) {
+                    fail(prefix + ": accepted: an angle from 0 to 180 degrees");
+                    return;
+                }
+                request.minElongation = degrees;
+                break;
+            }
             default: break;
         }
+    }
+
+    ObserverRequest& observer() { return result_.command.observer; }
+
+    // An observer's option's value, read and checked alone; the options are
+    // checked against each other once the line is read (checkObserver).
+    void observerValue(const std::string& prefix, const OptionDef& option, std::string_view value) {
+        ObserverRequest& request = observer();
+        given_.push_back(option.name);
+        switch (option.kind) {
+            case ValueKind::Start:
+            case ValueKind::End:
+            case ValueKind::EventDate: {
+                const std::optional<DateText> date = readDateText(value, false);
+                const bool timeAllowed = option.kind != ValueKind::EventDate;
+                if (!date || (date->hasTime && !timeAllowed)) {
+                    fail(prefix + ": accepted: " + (timeAllowed ? DATE_ACCEPTED : "YYYY-MM-DD") +
+                         " (a day of years 1 to 9999, hours and minutes of 00:00 to 23:59)");
+                    return;
+                }
+                (option.kind == ValueKind::Start ? request.start
+                 : option.kind == ValueKind::End ? request.end
+                                                 : request.date) = date;
+                break;
+            }
+            case ValueKind::Step: {
+                const std::optional<double> step = readStep(value);
+                if (!step) {
+                    fail(prefix + ": accepted: " + STEP_ACCEPTED);
+                    return;
+                }
+                request.step = step;
+                break;
+            }
+            case ValueKind::Scale: {
+                const std::optional<TimeScale> scale = readTimeScale(value);
+                if (!scale) {
+                    fail(prefix + ": accepted: TT (dynamical time, the positions' own) or UT (the clock's)");
+                    return;
+                }
+                request.scale = scale;
+                break;
+            }
+            case ValueKind::SiteText: {
+                const SiteRead site = readSiteCoordinates(value);
+                if (!site.ok && !site.notCoordinates) {
+                    fail(prefix + ": " + site.why + "; accepted: " + SITE_ACCEPTED);
+                    return;
+                }
+                if (site.notCoordinates && !validSiteName(value)) {
+                    fail(prefix + ": accepted: " + SITE_ACCEPTED);
+                    return;
+                }
+                request.site = std::string(value);
+                break;
+            }
+            case ValueKind::Zone:
+                if (value.empty()) {
+                    fail(prefix + ": accepted: a zone of the time zone database, such as Europe/Berlin, or UT");
+                    return;
+                }
+                request.zone = std::string(value);
+                break;
+            case ValueKind::Pressure:
+            case ValueKind::Temperature: {
+                const bool pressure = option.kind == ValueKind::Pressure;
+                double number = 0;
+                if (!readReal(value, number) || !(pressure ? number >= 0 && number <= 1200 : number >= -80 && number <= 60)) {
+                    fail(prefix + (pressure ? ": accepted: a pressure from 0 (no refraction) to 1200 hPa"
+                                            : ": accepted: a temperature from -80 to 60 degrees Celsius"));
+                    return;
+                }
+                (pressure ? request.pressure : request.temperature) = number;
+                break;
+            }
+            case ValueKind::EventMpc: {
+                const MpcLineKind kind = classifyMpcLine(value);
+                std::string refusal;
+                if (kind == MpcLineKind::Unknown) refusal = unknownMpcLineRefusal(value);
+                else if (kind == MpcLineKind::MinorPlanet) refusal = parseMinorPlanetLine(value).refusal;
+                else refusal = parseCometLine(value).refusal;
+                if (!refusal.empty()) {
+                    fail(std::string("velorbis events: --mpc: ") + refusal);
+                    return;
+                }
+                request.mpcLines.emplace_back(value);
+                break;
+            }
+            case ValueKind::SiteRemove:
+                if (!validSiteName(value)) {
+                    fail(prefix + ": accepted: " + SITE_NAME_ACCEPTED);
+                    return;
+                }
+                request.removeName = std::string(value);
+                break;
+            default: break;
+        }
+    }
+
+    // sites --add NAME COORDINATES.
+    void siteAdd(std::string_view name, std::string_view coordinates) {
+        const std::string prefix = "velorbis sites: --add " + quoted(name);
+        if (!validSiteName(name)) {
+            fail(prefix + ": accepted: " + SITE_NAME_ACCEPTED);
+            return;
+        }
+        const SiteRead site = readSiteCoordinates(coordinates);
+        if (!site.ok) {
+            fail(prefix + " " + quoted(coordinates) + ": " + (site.notCoordinates ? "" : site.why + "; ") +
+                 "accepted: LAT,LON[,HEIGHT] in degrees and metres (such as 52.52,13.40,34 or 52°31'N/13°24'E)");
+            return;
+        }
+        observer().addName = std::string(name);
+        observer().addCoordinates = std::string(coordinates);
+    }
+
+    // A body named by a word of the command line; false when it is none.
+    bool bodyWord(std::string_view word) {
+        std::string lower(word);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (int i = 0; i < SCHEDULE_SLOTS; ++i) {
+            if (lower != BODY_NAMES[i]) continue;
+            const int body = i == SCHEDULE_MOON_SLOT ? -1 : static_cast<int>(SCHEDULE_BODIES[i]);
+            std::vector<int>& bodies = observer().bodies;
+            if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+            return true;
+        }
+        return false;
+    }
+
+    bool gave(const char* option) const { return std::find(given_.begin(), given_.end(), option) != given_.end(); }
+
+    // The observer's options against each other and the run's own.
+    void checkObserver(const char* command, bool isRun, bool planets) {
+        const std::string prefix = std::string("velorbis ") + command + ": ";
+        ObserverRequest& request = observer();
+        if (isRun && (request.end || request.step) && !request.start) {
+            fail(prefix + (request.end ? "--end" : "--step") +
+                 " needs --start with a day (YYYY-MM-DD[THH:MM]); --start YYYY-MM keeps the sixty dates of six months");
+            return;
+        }
+        if (request.start && request.end && julianDateOf(*request.end) < julianDateOf(*request.start)) {
+            fail(prefix + "--end is before --start; accepted: an end at or after the start");
+            return;
+        }
+        if (planets && request.start) {
+            if (gave("--year")) {
+                fail(prefix + "--year and --start exclude each other: --start, --end and --step give the dates");
+                return;
+            }
+            if (daysGiven_) {
+                fail(prefix + "with --start every body gets every date; --days accepts only BODY=0 then, "
+                              "to leave a body out");
+                return;
+            }
+        }
+        if (!request.zone.empty() && request.scale == TimeScale::TT) {
+            fail(prefix + "--tz shows the times of a zone, which are UT: it cannot be given with --time-scale TT");
+            return;
+        }
+    }
+
+    // The observer's commands take a catalogue's bodies by --select only:
+    // a table or a day of every body of MPCORB.DAT is no one's question.
+    void checkObserverCatalogue(const char* command) {
+        if (!catalogueGiven_) {
+            if (!firstCatalogueOption_.empty())
+                fail(std::string("velorbis ") + command + ": " + firstCatalogueOption_ + " needs --catalogue FILE");
+            return;
+        }
+        if (catalogue_.select.empty()) {
+            fail(std::string("velorbis ") + command + ": --catalogue needs --select ID[,ID]... to name its bodies");
+            return;
+        }
+        if (!firstElementOption_.empty()) {
+            fail(std::string("velorbis ") + command + ": " + firstElementOption_ +
+                 " cannot be given with --catalogue: each body's elements come from its line in the file");
+            return;
+        }
+        result_.command.catalogue = catalogue_;
     }
 
     // The catalogue options against each other and the element options.
@@ -420,6 +705,7 @@ public:
             options.forEach([&](const OptionDef& o) {
                 if (name == o.name) option = &o;
             });
+            if (option == nullptr && options.bodies && arg.substr(0, 1) != "-" && bodyWord(arg)) continue;
             if (option == nullptr) {
                 std::string accepted;
                 options.forEach(
@@ -429,13 +715,26 @@ public:
                      "; accepted: " + accepted);
                 return;
             }
-            if (option->kind == ValueKind::Flag || option->kind == ValueKind::Strict) {
+            if (option->kind == ValueKind::Flag || option->kind == ValueKind::Strict || option->kind == ValueKind::Csv ||
+                option->kind == ValueKind::Json) {
                 if (inlineValue) {
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " takes no value");
                     return;
                 }
                 if (option->kind == ValueKind::Strict) catalogueValue({}, *option, {});
+                else if (option->kind == ValueKind::Csv) observer().format = OutputFormat::Csv;
+                else if (option->kind == ValueKind::Json) observer().format = OutputFormat::Json;
                 else result_.command.quiet = true;
+                continue;
+            }
+            if (option->kind == ValueKind::Year) given_.push_back(option->name);
+            if (option->kind == ValueKind::SiteAdd) {
+                if (inlineValue || i + 2 >= argc) {
+                    fail("velorbis sites: --add needs a name and the coordinates: --add NAME LAT,LON[,HEIGHT]");
+                    return;
+                }
+                siteAdd(argv[i + 1], argv[i + 2]);
+                i += 2;
                 continue;
             }
             if (option->kind == ValueKind::FileName) outputNamed_ = true;
@@ -458,10 +757,62 @@ private:
     bool outputNamed_ = false;
     std::string firstCatalogueOption_;  // the first option that needs --catalogue
     std::string firstElementOption_;    // the first option that gives an element
+    std::vector<std::string> given_;    // the observer's options given, and --year
+    bool daysGiven_ = false;            // a --days BODY=N with N above 0
+
+public:
+    // --start YYYY-MM is the runs' (the job's six months), not the table's.
+    bool monthStartAllowed = true;
 };
 
 bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 bool isVersion(std::string_view arg) { return arg == "--version" || arg == "-V"; }
+
+// The observer's commands: the table (its subject first), the events, the sites.
+void parseObserverCommand(Parser& parser, CommandLine& command, std::string_view first, int argc,
+                          const char* const* argv) {
+    ObserverRequest& request = command.observer;
+    if (first == "sites") {
+        command.kind = CommandKind::Sites;
+        parser.run({"sites", {range(SITES_OPTIONS)}}, argc, argv, 2);
+        if (!parser.failed() && !request.addName.empty() && !request.removeName.empty())
+            parser.fail("velorbis sites: --add and --remove exclude each other: one change at a time");
+        return;
+    }
+    if (first == "events") {
+        command.kind = CommandKind::Events;
+        parser.run({"events", {range(EVENTS_OPTIONS)}, MpcLineKind::Unknown, true}, argc, argv, 2);
+        if (!parser.failed() && request.site.empty())
+            parser.fail("velorbis events: --site is needed: the events are those of a place on the Earth; accepted: " +
+                        std::string(SITE_ACCEPTED));
+        if (!parser.failed()) parser.checkObserverCatalogue("events");
+        if (!parser.failed()) parser.checkObserver("events", false, false);
+        return;
+    }
+    command.kind = CommandKind::Ephemeris;
+    parser.monthStartAllowed = false;
+    const std::string_view subject = argc > 2 ? std::string_view(argv[2]) : std::string_view();
+    if (subject == "minor" || subject == "comet") {
+        const bool comet = subject == "comet";
+        request.subject = comet ? CommandKind::Comet : CommandKind::MinorPlanet;
+        parser.run({"ephemeris",
+                    // The elements and --start, not the runs' -o and -q.
+                    {comet ? OptionRange{COMET_OPTIONS, std::end(COMET_OPTIONS) - 2}
+                           : OptionRange{MINOR_PLANET_OPTIONS, std::end(MINOR_PLANET_OPTIONS) - 2},
+                     range(OBSERVER_CATALOGUE_OPTIONS), range(OBSERVER_OPTIONS)},
+                    comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet},
+                   argc, argv, 3);
+        if (!parser.failed()) parser.checkObserverCatalogue("ephemeris");
+    } else {
+        request.subject = CommandKind::Planets;
+        const int firstOption = subject == "planets" ? 3 : 2;
+        parser.run({"ephemeris", {range(EPHEMERIS_PLANET_OPTIONS), range(OBSERVER_OPTIONS)}, MpcLineKind::Unknown, true},
+                   argc, argv, firstOption);
+        if (!parser.failed() && subject.empty())
+            parser.fail("velorbis ephemeris: accepted: ephemeris minor|comet|planets [BODY...] [options]");
+    }
+    if (!parser.failed()) parser.checkObserver("ephemeris", false, false);
+}
 
 }  // namespace
 
@@ -491,13 +842,14 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
             parser.fail("velorbis: --mpc needs the line as one argument, quoted, and nothing after it");
         } else {
             std::string_view line = argv[2];
-            switch (classifyMpcLine(line)) {
+            command.pastedLine = classifyMpcLine(line);
+            switch (command.pastedLine) {
                 case MpcLineKind::MinorPlanet: parser.mpcLine("velorbis: --mpc", line, fillFromMinorPlanetLine); break;
                 case MpcLineKind::Comet: parser.mpcLine("velorbis: --mpc", line, fillFromCometLine); break;
                 case MpcLineKind::Unknown: parser.fail("velorbis: --mpc: " + unknownMpcLineRefusal(line)); break;
             }
         }
-    } else if (first == "planets" || first == "minor" || first == "comet") {
+    } else if (isCommandName(first)) {
         for (int i = 2; i < argc; ++i) {
             if (isHelp(argv[i])) {
                 command.kind = CommandKind::Help;
@@ -505,22 +857,35 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
                 return result;
             }
         }
-        if (first == "planets") {
+        if (first == "ephemeris" || first == "events" || first == "sites") {
+            parseObserverCommand(parser, command, first, argc, argv);
+        } else if (first == "planets") {
             command.kind = CommandKind::Planets;
-            parser.run({"planets", std::begin(PLANET_OPTIONS), std::end(PLANET_OPTIONS)}, argc, argv, 2);
+            parser.run({"planets", {range(PLANET_OPTIONS), range(RUN_TIME_OPTIONS)}}, argc, argv, 2);
+            if (!parser.failed()) parser.checkObserver("planets", true, true);
         } else if (first == "minor") {
             command.kind = CommandKind::MinorPlanet;
-            parser.run({"minor", std::begin(MINOR_PLANET_OPTIONS), std::end(MINOR_PLANET_OPTIONS),
-                        std::begin(CATALOGUE_OPTIONS), std::end(CATALOGUE_OPTIONS)},
+            parser.run({"minor",
+                        {range(MINOR_PLANET_OPTIONS), range(CATALOGUE_OPTIONS), range(RUN_TIME_OPTIONS)},
+                        MpcLineKind::MinorPlanet},
                        argc, argv, 2);
             if (!parser.failed()) parser.checkCatalogue("minor");
+            if (!parser.failed()) parser.checkObserver("minor", true, false);
         } else {
             command.kind = CommandKind::Comet;
-            parser.run({"comet", std::begin(COMET_OPTIONS), std::end(COMET_OPTIONS), std::begin(CATALOGUE_OPTIONS),
-                        std::end(CATALOGUE_OPTIONS)},
+            parser.run({"comet", {range(COMET_OPTIONS), range(CATALOGUE_OPTIONS), range(RUN_TIME_OPTIONS)},
+                        MpcLineKind::Comet},
                        argc, argv, 2);
             if (!parser.failed()) parser.checkCatalogue("comet");
+            if (!parser.failed()) parser.checkObserver("comet", true, false);
         }
+    } else if (!first.empty() && first[0] != '-') {
+        // A word where a command goes is a command mistyped more often than
+        // a file: name the nearest one and show just how a line begins.
+        const std::optional<std::string_view> meant = nearestCommand(first);
+        parser.fail("velorbis: unknown command \"" + echoedText(first) + "\"" +
+                    (meant ? "; did you mean \"" + std::string(*meant) + "\"?" : std::string()));
+        result.showShortUsage = true;
     } else {
         unknownArgument(first);
     }
@@ -534,15 +899,16 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     return result;
 }
 
-void printUsage(std::FILE* stream, const char* installedDataDir) {
+void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) {
+    const std::string searched = dataFoldersText(dataFolders, ",\n  then ");
+    printUsageLines(stream);
     std::fprintf(stream,
-                 "Usage: velorbis [--help | --version | --mpc LINE]\n"
-                 "       velorbis planets | minor | comet [options]\n"
                  "\n"
                  "VELORBIS computes astrometric J2000.0 positions of the Sun, the Moon, the\n"
                  "planets, a minor planet or a comet and saves them in \".STR\" position files\n"
-                 "for the star-chart program CELGRAPH. It runs full-screen in a terminal of\n"
-                 "at least 80 x 25 characters.\n"
+                 "for the star-chart program CELGRAPH; strchart draws such a file as a finder\n"
+                 "chart among the stars (SVG, PDF or PNG). It runs full-screen in a terminal\n"
+                 "of at least 80 x 25 characters.\n"
                  "\n"
                  "Keys:\n"
                  "  Tab, Enter        next field (Enter also chooses an item or a button)\n"
@@ -557,8 +923,9 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  \"Previous Menu\", \"Quit program\"   leave a form, leave the program\n"
                  "\n"
                  "Data files: the planetary theory PLANETS.NDX and PLANETS.DAT, looked for\n"
-                 "in the working directory, then in the folder named by the environment\n"
-                 "variable VELORBIS_DATA, then in %s.\n"
+                 "in these folders in turn (the environment variable VELORBIS_DATA names\n"
+                 "one; a moved installation keeps them in share/velorbis beside its bin/):\n"
+                 "  %s.\n"
                  "Position files are written relative to the working directory.\n"
                  "VELORBIS_THREADS=N runs on N threads, VELORBIS_VECTOR_PATH=baseline, avx2\n"
                  "or avx512 on that instruction set; the files are the same bytes for any.\n"
@@ -568,7 +935,8 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  -V, --version     show the version and exit\n"
                  "  --mpc LINE        fill the minor planet or comet form from a line in\n"
                  "                    the MPC's minor planet export format (MPCORB) or\n"
-                 "                    comet element format (CometEls), then start as usual\n"
+                 "                    comet element format (CometEls); after the title\n"
+                 "                    that form opens, on \"Execute Calculation\"\n"
                  "\n"
                  "Scripted runs, without the screen: the listing goes to standard output,\n"
                  "then one line naming the file and the number of positions.\n"
@@ -597,6 +965,40 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "      --table FILE.csv  a row per body: epoch and age of the elements,\n"
                  "                   brightest and faintest magnitude, elongation, warning\n"
                  "      --strict     refuse the file if one of its lines cannot be read\n"
+                 "      --min-elongation DEG  with --brighter, a date counts only when the\n"
+                 "                   body stands at least DEG from the Sun\n"
+                 "  Dates, time scale and site of a run (planets: instead of --year/--days):\n"
+                 "      --start YYYY-MM-DD[THH:MM]  the first date (minor and comet: --start\n"
+                 "                   YYYY-MM keeps the sixty dates of six months)\n"
+                 "      --end DATE   the last date (default: 59 steps after the start)\n"
+                 "      --step N(d|h|m)  days, hours or minutes between dates (default 1d)\n"
+                 "      --time-scale TT|UT  the dates' time scale; TT (the default) is\n"
+                 "                   dynamical time and writes today's files byte for byte;\n"
+                 "                   UT applies TT-UT (leap seconds from 1972, the\n"
+                 "                   Espenak-Meeus model before and after them)\n"
+                 "      --site LAT,LON[,HEIGHT] | --site NAME  topocentric positions from a\n"
+                 "                   site (degrees north and east, metres; 52°31'N/13°24'E);\n"
+                 "                   NAME from the sites file\n"
+                 "      --tz ZONE    show the times of a zone of the tz database\n"
+                 "                   (Europe/Berlin), which the dates are then read in\n"
+                 "  velorbis ephemeris minor|comet [element options | --catalogue FILE\n"
+                 "                 --select ID[,ID]...] | planets [BODY...]\n"
+                 "      an observer's table: a row per date with the time, RA and Dec, and\n"
+                 "      with --site apparent altitude and azimuth, air mass, the Sun's and\n"
+                 "      the Moon's altitude, elongation, Moon distance and phase, magnitude,\n"
+                 "      distances, phase angle, constellation; --start (default today),\n"
+                 "      --end, --step, --time-scale (default UT), --site, --tz, and\n"
+                 "      --pressure HPA --temperature C  the air for refraction (default the\n"
+                 "                   standard atmosphere at the site's height)\n"
+                 "      --csv | --json  the table as CSV or JSON instead of aligned text\n"
+                 "  velorbis events [BODY...] --site SITE [--date YYYY-MM-DD] [--mpc LINE]...\n"
+                 "                 [--catalogue FILE --select ID[,ID]...]\n"
+                 "      rise, transit and set of the bodies (default all ten), civil,\n"
+                 "      nautical and astronomical twilight and the Moon's phase of the\n"
+                 "      site's day; --tz, --pressure, --temperature, --csv, --json as above\n"
+                 "  velorbis sites [--add NAME LAT,LON[,HEIGHT] | --remove NAME]\n"
+                 "      list, add or remove the named sites of\n"
+                 "      $XDG_CONFIG_HOME/velorbis/sites.txt (~/.config/velorbis/sites.txt)\n"
                  "  Every value is checked and rounded as the form field does it; what is\n"
                  "  not given keeps the form's default. An element option after --mpc\n"
                  "  overrides the line's value. --start is the first of the six months\n"
@@ -604,5 +1006,5 @@ void printUsage(std::FILE* stream, const char* installedDataDir) {
                  "  nothing on success.\n"
                  "  Exit status: 0 done; 1 the file could not be written or the data files\n"
                  "  are missing or damaged; 2 a refused command line (nothing was written).\n",
-                 installedDataDir);
+                 searched.c_str());
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "system/DeviceError.h"
 #include "system/EchoedText.h"
@@ -16,6 +17,7 @@
 #include "runs/PlanetRun.h"
 #include "runs/StrFile.h"
 #include "shell/ProgressBar.h"
+#include "shell/RunDates.h"
 
 namespace {
 
@@ -72,13 +74,16 @@ struct ScriptedOutcome {
 };
 
 ScriptedOutcome runCommand(CommandKind kind, const JobSettings& jobs, const TheoryFiles& theory,
-                           ListingSink& listing, const PlanetRunOptions& options) {
+                           ListingSink& listing, const RunSchedule* schedule, const PlanetRunOptions& options) {
     switch (kind) {
-        case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing, options), jobs.planet.fileName};
+        case CommandKind::Planets:
+            return {runPlanets(jobs.planet, theory, listing, options, schedule), jobs.planet.fileName};
         case CommandKind::MinorPlanet:
-            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing, options),
+            return {runMinorPlanet(jobs.minorPlanet, jobs.minorBodyShared, theory, listing, options, schedule),
                     jobs.minorPlanet.fileName};
-        default: return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing, options), jobs.comet.fileName};
+        default:
+            return {runComet(jobs.comet, jobs.minorBodyShared, theory, listing, options, schedule),
+                    jobs.comet.fileName};
     }
 }
 
@@ -95,7 +100,7 @@ std::string countOf(long count, const char* one, const char* many) {
 // The catalogue run: what it says on standard error about the file, then one
 // row for each body and the file line on standard output.
 int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name,
-                         const PlanetRunOptions& options) {
+                         const RunSchedule* schedule, const PlanetRunOptions& options) {
     const CatalogueRequest& request = *command.catalogue;
     const bool comet = command.kind == CommandKind::Comet;
     const MpcLineKind kind = comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet;
@@ -106,7 +111,8 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
     {
         ProgressBar bar(stderr, "velorbis " + std::string(name) + ": reading " + file);
         result = runCatalogue(request, kind, command.jobs, outputName, theory,
-                              [&](long long done, long long size) { bar.update(done, size); }, options);
+                              [&](long long done, long long size) { bar.update(done, size); }, schedule,
+                              options);
     }
     const std::string skipped = skippedLinesSummary(result.read, kind);
     if (!skipped.empty() && result.outcome != CatalogueRunOutcome::Refused)
@@ -154,8 +160,9 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
     std::ostream& out = command.quiet ? discarded : std::cout;
     char row[160];
     for (const CatalogueBodyRow& body : result.bodies) {
-        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", body.name.c_str(), body.brightest,
-                      minorBodyDateText(body.brightestDate).c_str());
+        // The whole name; the padding keeps the columns of names that fit a label.
+        std::snprintf(row, sizeof row, "%-19s  brightest %5.1f on%s", echoedText(body.wholeName).c_str(),
+                      body.brightest, minorBodyDateText(body.brightestDate).c_str());
         out << row << (body.warning.empty() ? "" : "  ") << body.warning << '\n';
     }
     const long bodies = static_cast<long>(result.bodies.size());
@@ -180,21 +187,34 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
 }  // namespace
 
-int runScripted(const CommandLine& command, const char* installedDataDir, const PlanetRunOptions& options) {
+int runScripted(const CommandLine& command, const std::vector<std::string>& dataFolders,
+                const PlanetRunOptions& options) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
-    const StartupResult startup = findTheoryFiles(dataFolderSearchList(installedDataDir));
+    const StartupResult startup = findTheoryFiles(dataFolders);
     if (startup.failure != StartupFailure::None) {
         for (const std::string& reason : startup.reasons) std::fprintf(stderr, "velorbis: %s\n", reason.c_str());
         return 1;
     }
 
+    // Dates, time scale and site of the command line, when given, looked up
+    // and checked before anything is written.
+    std::optional<RunDatesSetup> dates;
+    if (command.observer.any()) {
+        dates = runDatesOf(command);
+        if (!dates->ok) {
+            std::fprintf(stderr, "%s\n", dates->error.c_str());
+            return 2;
+        }
+    }
+    const RunSchedule* schedule = dates ? &dates->schedule : nullptr;
+
     SigpipeIgnored sigpipeIgnored;
-    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name, options);
+    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name, schedule, options);
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     ScriptedListing listing(out, !command.quiet);
-    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing, options);
+    const ScriptedOutcome run = runCommand(command.kind, command.jobs, startup.theory, listing, schedule, options);
     const RunResult& result = run.result;
 
     // The closing boxes of the interactive run would ask for a key; here the

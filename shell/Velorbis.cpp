@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "system/DeviceError.h"
@@ -18,8 +17,12 @@
 #include "jobs/StartupChecks.h"
 #include "runs/RunActions.h"
 #include "shell/CommandLine.h"
+#include "shell/CommandNames.h"
 #include "shell/FieldActionSetup.h"
+#include "shell/EphemerisCommand.h"
+#include "shell/EventsCommand.h"
 #include "shell/ScriptedRun.h"
+#include "shell/SitesCommand.h"
 #include "shell/TitleScreen.h"
 
 namespace {
@@ -58,40 +61,32 @@ int answered(const char* what) {
 
 }  // namespace
 
-const char* installedDataDirectory() {
-    // An installation moved elsewhere (or made with --prefix at install time)
-    // keeps its data beside the executable, in ../share/velorbis.
-    static const std::string directory = [] {
-        std::error_code error;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            const std::filesystem::path beside = exe.parent_path().parent_path() / "share" / "velorbis";
-            if (std::filesystem::exists(beside / "PLANETS.NDX", error) &&
-                std::filesystem::exists(beside / "PLANETS.DAT", error))
-                return beside.string();
-        }
-        return std::string(VELORBIS_DATA_INSTALL_DIR);
-    }();
-    return directory.c_str();
+const char* installedDataDirectory() { return VELORBIS_DATA_INSTALL_DIR; }
+
+std::vector<std::string> installedDataFolders(const ShellPlatform& platform) {
+    return installedDataFolders(platform.executable ? platform.executable : "",
+                                platform.installedDataDir ? platform.installedDataDir : "");
 }
 
 int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const SystemDate& today) {
-    const char* installedDir = platform.installedDataDir ? platform.installedDataDir : "";
+    const std::vector<std::string> installed = installedDataFolders(platform);
     // The line is read against the settings a user finds today, the same the
     // forms start from.
     const CommandLineParse commandLine =
         parseCommandLine(argc, argv, defaultJobSettings(today.year, today.month, today.day));
     if (!commandLine.ok) {
         std::fprintf(stderr, "%s\n", commandLine.error.c_str());
-        if (commandLine.showUsage) {
+        if (commandLine.showShortUsage) {
+            printShortUsage(stderr);
+        } else if (commandLine.showUsage) {
             std::fputc('\n', stderr);
-            printUsage(stderr, installedDir);
+            printUsage(stderr, dataFolderSearchList(installed));
         }
         return 2;
     }
     switch (commandLine.command.kind) {
         case CommandKind::Help:
-            printUsage(stdout, installedDir);
+            printUsage(stdout, dataFolderSearchList(installed));
             return answered("help");
         case CommandKind::Version:
             std::printf("velorbis %s\n", VELORBIS_VERSION);
@@ -99,7 +94,10 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
         case CommandKind::Planets:
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
-            return runScripted(commandLine.command, platform.installedDataDir, platform.runs);
+            return runScripted(commandLine.command, dataFolderSearchList(installed), platform.runs);
+        case CommandKind::Ephemeris: return runEphemeris(commandLine.command, dataFolderSearchList(installed), today);
+        case CommandKind::Events: return runEvents(commandLine.command, dataFolderSearchList(installed), today);
+        case CommandKind::Sites: return runSites(commandLine.command);
         case CommandKind::FullScreen:
             break;
     }
@@ -124,7 +122,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
     }
 
     const StartupResult startup =
-        initJobSettings(today.year, today.month, today.day, dataFolderSearchList(platform.installedDataDir));
+        initJobSettings(today.year, today.month, today.day, dataFolderSearchList(installed));
     if (startup.failure != StartupFailure::None) {
         resetScreenForEarlyEnd();
         endProgram(platform);
@@ -146,7 +144,14 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
     setForeground(15);
     setBackground(1);
     installFieldActions(startup.theory, platform.runs);
-    openForm(MainMenu);
+    // A user who gave a line lands on its form, ready to run it.
+    const MpcLineKind pasted = commandLine.command.pastedLine;
+    if (pasted == MpcLineKind::Unknown) {
+        openForm(MainMenu);
+    } else {
+        const int form = pasted == MpcLineKind::Comet ? CometSetup : MinorPlanetSetup;
+        openFormThrough(MainMenu, form, commandFieldOf(form));
+    }
 
     shutdownScreen();
     endProgram(platform);

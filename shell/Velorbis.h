@@ -2,17 +2,24 @@
 // exit status, so it runs the same on the terminal and in tests.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "runs/PlanetRun.h"
 #include "system/SystemDate.h"
 
 struct ShellPlatform {
     bool (*takeTerminal)();      // before the first drawing; false: no usable terminal
     void (*giveBackTerminal)();  // after the last; the user's terminal is usable again
-    const char* installedDataDir;  // last folder searched for the data files
+    const char* installedDataDir;  // the folder the data files were installed in
     // The field buffers come from the platform's memory; null: allocFieldBuffers.
     bool (*allocateFieldBuffers)() = nullptr;
     // Why takeTerminal failed, for the message; null or empty: no terminal.
     const char* (*whyNoTerminal)() = nullptr;
+    // The running executable's path, for the folder beside it that a moved
+    // installation keeps its data in (tried before installedDataDir); null
+    // or empty: none.
+    const char* executable = nullptr;
     // The threads and the instruction set of every run (shell/RunEnvironment.h).
     PlanetRunOptions runs{};
 };
@@ -30,3 +37,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
 
 // The folder the data files are installed in by `cmake --install`.
 const char* installedDataDirectory();
+
+// The installed folders the data files are looked for in, in order (see
+// installedDataFolders).
+std::vector<std::string> installedDataFolders(const ShellPlatform& platform);

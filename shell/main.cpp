@@ -1,7 +1,9 @@
 // The velorbis executable: the program on the user's terminal.
 #include <cstdio>
+#include <string>
 
 #include "console/Console.h"
+#include "system/ExecutablePath.h"
 #include "system/StandardStreams.h"
 #include "system/SystemDate.h"
 #include "console/TerminalBackend.h"
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velorbis: %s\n", environment.error.c_str());
         return 2;
     }
+    const std::string executable = executablePath();
     const ShellPlatform terminal{useTerminalBackend, endConsole, installedDataDirectory(), nullptr, terminalStartFailure,
-                                 environment.options};
+                                 executable.c_str(), environment.options};
     return runVelorbis(argc, argv, terminal, currentSystemDate());
 }

@@ -295,11 +295,11 @@ TEST_F(CliTest, CatalogueTableWarnsOfACometFarFromTheEpochOfItsElements) {
     const std::vector<std::string> table = linesOf(readFile("c.csv"));
     ASSERT_EQ(table.size(), 3u);
     // 12P: perihelion 2024 April 21, elements of April 2; 29P: perihelion
-    // 2026 November 4.97, elements of 2025 March 1.
+    // 2034 March 15.19, elements of 2026 October 17.
     EXPECT_EQ(fieldsOf(table[1])[0], "12P");
     EXPECT_EQ(fieldsOf(table[1])[10], "");
-    EXPECT_EQ(fieldsOf(table[2])[2], "2025-03-01");
-    EXPECT_NE(fieldsOf(table[2])[10].find("perihelion 614 days after the elements' epoch"), std::string::npos)
+    EXPECT_EQ(fieldsOf(table[2])[2], "2026-10-17");
+    EXPECT_NE(fieldsOf(table[2])[10].find("perihelion 2706 days after the elements' epoch"), std::string::npos)
         << table[2];
 }
 

@@ -102,6 +102,7 @@ struct Refused {
     const char* label;
     std::vector<std::string> args;
     std::vector<std::string> mentions;
+    std::vector<std::string> absent = {};
 };
 
 void PrintTo(const Refused& r, std::ostream* out) { *out << r.label; }
@@ -117,6 +118,7 @@ TEST_P(CommandLineRefusals, OneLineNamingOptionValueAndWhatIsAccepted) {
     for (const std::string& mention : GetParam().mentions) {
         EXPECT_NE(p.error.find(mention), std::string::npos) << "error: " << p.error << "\nlacks: " << mention;
     }
+    for (const std::string& text : GetParam().absent) EXPECT_EQ(p.error.find(text), std::string::npos) << p.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"CometLineToMinor", {"minor", "--mpc", HALLEY}, {"--mpc", "comet line", "columns 15-21"}},
         Refused{"MinorLineToComet", {"comet", "--mpc", CERES}, {"--mpc", "minor planet line", "columns 21-25"}},
         Refused{"LineNeitherKind", {"--mpc", "hello"}, {"--mpc", "neither", "columns 21-25", "columns 15-21"}},
-        Refused{"UnknownCommand", {"plot"}, {"'plot'"}}),
+        Refused{"MisspeltCommand", {"planet", "--year", "2025"},
+                {"velorbis: unknown command \"planet\"; did you mean \"planets\"?"}},
+        Refused{"PluralCommand", {"comets"}, {"\"comets\"; did you mean \"comet\"?"}},
+        Refused{"SwappedLetters", {"mnior"}, {"did you mean \"minor\"?"}},
+        Refused{"StartOfACommand", {"min"}, {"did you mean \"minor\"?"}},
+        Refused{"CapitalisedCommand", {"Planets"}, {"did you mean \"planets\"?"}},
+        Refused{"UnknownCommand", {"plot"}, {"velorbis: unknown command \"plot\""}, {"did you mean"}}),
     [](const ::testing::TestParamInfo<Refused>& info) { return info.param.label; });
 
 TEST(CommandLineValues, BoundsInsideTheRangesAreAccepted) {

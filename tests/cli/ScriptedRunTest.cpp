@@ -297,44 +297,67 @@ bool takeTerminalForTest() {
     return true;
 }
 
-TEST_F(CliTest, MpcLineFillsTheMinorPlanetForm) {
+// After the title the line's form is open, filled, with the focus on
+// "Execute Calculation": one Enter runs it. Leaving the form comes back to
+// the menu as after choosing its item there (the focus on the next item).
+struct PastedLineCase {
+    const char* label;
+    std::string line;
+    int executeColumn, executeRow;
+    std::vector<int> afterRun;  // acknowledge, "Previous Menu", on to "Quit program"
+    const char* file;
+    const char* firstLabel;
+    std::vector<std::pair<int, const char*>> filled;  // row, text
+};
+
+void PrintTo(const PastedLineCase& c, std::ostream* out) { *out << c.label; }
+
+class PastedLineForms : public CliTest, public ::testing::WithParamInterface<PastedLineCase> {};
+
+TEST_P(PastedLineForms, OpenFilledWithTheFocusOnExecute) {
+    const PastedLineCase& c = GetParam();
     std::vector<ScreenRows> screens;
-    setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
-    // Title, "Minor planets"; then out through every field, "Previous Menu"
-    // and "Quit program".
-    const int status = typeIntoForms(join({{ENTER, TAB, ENTER}, repeated(TAB, 16), {ENTER, TAB, TAB, ENTER}}), {},
-                                     {"--mpc", CERES});
+    std::vector<std::uint8_t> executeAttribute;
+    setBeforeKeyReadHook([&] {
+        screens.push_back(captureScreen());
+        executeAttribute.push_back(attributeAt(c.executeColumn, c.executeRow));
+    });
+    const int status = typeIntoForms({ENTER, ENTER}, c.afterRun, {"--mpc", c.line});
     setBeforeKeyReadHook({});
     ASSERT_EQ(status, 0);
-    ASSERT_GE(screens.size(), 4u);
-    const ScreenRows& form = screens[3];   // the form as it opens, focus on the name
-    EXPECT_NE(form[3].find("[(1) Ceres          ]"), std::string::npos) << form[3];
-    EXPECT_NE(form[5].find("[2025] yr   [May] month"), std::string::npos) << form[5];
-    EXPECT_NE(form[5].find("[5.000000] day"), std::string::npos) << form[5];
-    EXPECT_NE(form[6].find("[188.70269] degrees"), std::string::npos) << form[6];
-    EXPECT_NE(form[7].find("[0.0794013]"), std::string::npos) << form[7];
-    EXPECT_NE(form[8].find("[2.7660512] A.U."), std::string::npos) << form[8];
-    EXPECT_NE(form[9].find("[10.587800]"), std::string::npos) << form[9];
-    EXPECT_NE(form[10].find("[80.252210]"), std::string::npos) << form[10];
-    EXPECT_NE(form[11].find("[73.273430]"), std::string::npos) << form[11];
-    EXPECT_NE(form[12].find("H  [3.34]   G  [0.15]"), std::string::npos) << form[12];
+    ASSERT_GE(screens.size(), 3u);
+    const ScreenRows& form = screens[1];  // the first key read after the title's
+    EXPECT_NE(form[c.executeRow].find("Execute Calculation"), std::string::npos) << form[c.executeRow];
+    EXPECT_EQ(executeAttribute[1], attribute(0, 7));
+    for (const auto& [row, text] : c.filled) EXPECT_NE(form[row].find(text), std::string::npos) << form[row];
+    const std::string file = readFile(c.file);
+    ASSERT_EQ(file.size(), STR_HEADER + STR_RECORD * 60 + STR_CLOSING);
+    EXPECT_EQ(labelOf(file, 0), c.firstLabel);
 }
 
-TEST_F(CliTest, MpcLineFillsTheCometFormWithKTimesTwoAndAHalf) {
-    std::vector<ScreenRows> screens;
-    setBeforeKeyReadHook([&] { screens.push_back(captureScreen()); });
-    const int status = typeIntoForms(join({{ENTER, TAB, TAB, ENTER}, repeated(TAB, 15), {ENTER, TAB, ENTER}}), {},
-                                     {"--mpc", HALLEY});
-    setBeforeKeyReadHook({});
-    ASSERT_EQ(status, 0);
-    ASSERT_GE(screens.size(), 5u);
-    const ScreenRows& form = screens[4];
-    EXPECT_NE(form[3].find("[1P/Halley          ]"), std::string::npos) << form[3];
-    EXPECT_NE(form[5].find("[1986] yr  [Feb] month"), std::string::npos) << form[5];
-    EXPECT_NE(form[5].find("[9.458900] day"), std::string::npos) << form[5];
-    EXPECT_NE(form[7].find("[0.5746000] A.U."), std::string::npos) << form[7];
-    EXPECT_NE(form[11].find("g  [4.00]   k  [15.0]"), std::string::npos) << form[11];
-}
+INSTANTIATE_TEST_SUITE_P(
+    , PastedLineForms,
+    ::testing::Values(
+        PastedLineCase{"MinorPlanet", CERES, 16, 17, {ENTER, ENTER, TAB, TAB, ENTER}, "Asteroid.str",
+                       "(1) Ceres  1 Mar 2024",
+                       {{3, "[(1) Ceres          ]"},
+                        {5, "[2025] yr   [May] month"},
+                        {5, "[5.000000] day"},
+                        {6, "[188.70269] degrees"},
+                        {7, "[0.0794013]"},
+                        {8, "[2.7660512] A.U."},
+                        {9, "[10.587800]"},
+                        {10, "[80.252210]"},
+                        {11, "[73.273430]"},
+                        {12, "H  [3.34]   G  [0.15]"}}},
+        // The comet form shows k as 2.5 times the line's K.
+        PastedLineCase{"Comet", HALLEY, 15, 16, {ENTER, ENTER, TAB, ENTER}, "Comet.str", "1P/Halley  1 Mar 2024",
+                       {{3, "[1P/Halley          ]"},
+                        {5, "[1986] yr  [Feb] month"},
+                        {5, "[9.458900] day"},
+                        {7, "[0.5746000] A.U."},
+                        {11, "g  [4.00]   k  [15.0]"}}}),
+    [](const ::testing::TestParamInfo<PastedLineCase>& info) { return info.param.label; });
 
 TEST_F(CliTest, BadMpcLineEndsBeforeTheScreenIsTaken) {
     takenTerminals = 0;

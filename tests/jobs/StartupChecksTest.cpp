@@ -133,6 +133,34 @@ TEST_F(StartupChecksTest, AMissingFileIsNamedWithTheSearchOrder) {
                                         "(searched in that order)"}));
 }
 
+TEST(DataFolders, BesideTheExecutableThenWhereItWasBuiltFor) {
+    const struct {
+        const char* executable;
+        const char* builtFor;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"/opt/moved/bin/velorbis", "/usr/local/share/velorbis", {"/opt/moved/share/velorbis/", "/usr/local/share/velorbis/"}},
+        // Installed where it was built for: the folder once.
+        {"/usr/bin/velorbis", "/usr/share/velorbis", {"/usr/share/velorbis/"}},
+        {"/usr/bin/velorbis", "/usr/share/velorbis/", {"/usr/share/velorbis/"}},
+        {"/home/me/velorbis/build/velorbis", "/usr/local/share/velorbis",
+         {"/home/me/velorbis/share/velorbis/", "/usr/local/share/velorbis/"}},
+        {"/usr/local/sbin/../bin/velorbis", "/usr/local/share/velorbis", {"/usr/local/share/velorbis/"}},
+        {"", "/usr/share/velorbis", {"/usr/share/velorbis/"}},
+        {"/opt/moved/bin/velorbis", "", {"/opt/moved/share/velorbis/"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(installedDataFolders(c.executable, c.builtFor), c.folders) << c.executable;
+
+    EnvironmentVariable data("VELORBIS_DATA", "/opt/velorbis-data");
+    const std::vector<std::string> searched =
+        dataFolderSearchList(installedDataFolders("/opt/moved/bin/velorbis", "/usr/share/velorbis"));
+    EXPECT_EQ(searched, (std::vector<std::string>{"", "/opt/velorbis-data/", "/opt/moved/share/velorbis/",
+                                                  "/usr/share/velorbis/"}));
+    EXPECT_EQ(dataFoldersText(searched, ", then "),
+              "the working directory, then /opt/velorbis-data/, then /opt/moved/share/velorbis/, then "
+              "/usr/share/velorbis/");
+}
+
 TEST(DataFolders, WorkingDirectoryThenEnvironmentThenInstalled) {
     {
         EnvironmentVariable data("VELORBIS_DATA", "/opt/velorbis-data");

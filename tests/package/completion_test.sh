@@ -73,7 +73,7 @@ expect() {
 }
 
 #      line                                   replies
-expect 'velorbis '                            'comet minor planets'
+expect 'velorbis '                            'comet ephemeris events minor planets sites'
 expect 'velorbis pl'                          'planets'
 expect 'velorbis -'                           '--help --mpc --version -V -h'
 expect 'velorbis --mpc '                      ''
@@ -87,7 +87,7 @@ expect 'velorbis planets --year '             ''
 expect 'velorbis planets --year=20'           ''
 expect 'velorbis planets -o '                 'B.STR a.str c.svg d.PNG notes.txt sub'
 expect 'velorbis comet --perihelion-'         '--perihelion-arg --perihelion-date --perihelion-distance'
-expect 'velorbis minor --H 3.3 --'            '--G --H --brighter --catalogue --eccentricity --epoch --inclination --limit --mean-anomaly --mpc --name --node --perihelion-arg --select --semi-major-axis --split --start --strict --table'
+expect 'velorbis minor --H 3.3 --'            '--G --H --brighter --catalogue --eccentricity --end --epoch --inclination --limit --mean-anomaly --min-elongation --mpc --name --node --perihelion-arg --select --semi-major-axis --site --split --start --step --strict --table --time-scale --tz'
 expect 'velorbis minor --catalogue n'         'notes.txt'
 expect 'velorbis comet --split '              'sub'
 expect 'velorbis minor --select '             ''
@@ -101,7 +101,7 @@ expect 'strchart '                            'B.STR a.str sub'
 
 # The options offered are those the programs take: for each velorbis command
 # its whole option table, for the STR tools the options of their --help.
-for command in planets minor comet; do
+for command in planets minor comet ephemeris events sites; do
     accepted=$(command_table "$velorbis" "$command")
     if [ -z "$accepted" ]; then
         echo "FAIL: velorbis $command --no-such-option named no accepted options"

@@ -25,9 +25,11 @@ echo "== lintian"
 lintian --fail-on error "$deb"
 
 echo "== the package's control fields"
-dpkg-deb -f "$deb" Package Version Depends
+dpkg-deb -f "$deb" Package Version Depends Suggests
 dpkg-deb -f "$deb" Depends | grep -q 'libncursesw6' ||
     { echo "FAIL: Depends does not name the curses library the program links"; exit 1; }
+dpkg-deb -f "$deb" Suggests | grep -qx 'stellarium-data' ||
+    { echo "FAIL: Suggests does not name the star catalogue the charts read"; exit 1; }
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 for expected in /usr/bin/velorbis /usr/bin/strdump /usr/bin/strchart \
     /usr/share/velorbis/PLANETS.NDX /usr/share/velorbis/PLANETS.DAT \

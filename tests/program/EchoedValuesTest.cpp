@@ -15,7 +15,7 @@ TEST_F(ProgramTest, RefusedValuesAreEchoedEscapedAndCut) {
         {"minor --name \"$(printf 'a\\033[2Jb')\"", "--name \"a\\x1b[2Jb\""},
         {"comet --node \"$(printf '1\\n2')\"", "--node \"1\\n2\""},
         {"planets --year \"$(head -c 100000 /dev/zero | tr '\\0' 7)\"", "--year \"777777777777777777777777777777"},
-        {"\"$(printf '\\033]0;title\\007')\"", "unknown argument '\\x1b]0;title\\x07'"},
+        {"\"$(printf '\\033]0;title\\007')\"", "unknown command \"\\x1b]0;title\\x07\""},
     };
     for (const Case& c : cases) {
         const ProgramOutcome outcome = velorbis(c.arguments);

@@ -34,8 +34,13 @@ STRDUMP=$(cd "$(dirname "$STRDUMP")" && pwd)/$(basename "$STRDUMP")
 SOURCE=$(cd "$SOURCE" && pwd)
 FOLDER=$(cd "$FOLDER" && pwd)
 
-# The folder searched last for the data files, as the help text names it.
-INSTALLED=$("$VELORBIS" --help | sed -n 's/.*VELORBIS_DATA, then in \(.*\)\.$/\1/p')
+# The installed folders searched for the data files, as the help text names
+# them: the one beside the executable's folder (when it is not the other),
+# then the one the program was built for; both depend on the build.
+FOLDERS=$(env -u VELORBIS_DATA "$VELORBIS" --help | sed -n 's/^  then \(.*\)[,.]$/\1/p')
+INSTALLED=$(printf '%s\n' "$FOLDERS" | tail -n 1)
+BESIDE=$(printf '%s\n' "$FOLDERS" | sed '$d' | tail -n 1)
+[ -n "$INSTALLED" ] || { echo "$0: no installed data folder in the help text"; exit 2; }
 WORK=$(mktemp -d /tmp/velorbis-reference-XXXXXX)
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 RESULT=$WORK/result.txt
@@ -63,7 +68,8 @@ case_run() {
         echo "status $status"
         echo "stdout $(digest < "$WORK/out") $(wc -l < "$WORK/out") lines"
         # The installed data folder depends on how the program was configured.
-        sed -e 's/^/stderr /' -e "s#$INSTALLED/#<installed data folder>/#g" "$WORK/err"
+        sed -e 's/^/stderr /' -e "s#$INSTALLED#<installed data folder>/#g" \
+            -e "s#${BESIDE:-<none>}#<folder beside the executable>/#g" "$WORK/err"
         for f in $(cd "$dir" && ls -A | LC_ALL=C sort); do
             case $f in PLANETS.NDX | PLANETS.DAT) continue ;; esac
             echo "file $f $(digest < "$dir/$f") $(wc -c < "$dir/$f") bytes"

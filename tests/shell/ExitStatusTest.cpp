@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 #include <string>
@@ -41,7 +43,9 @@ TEST_P(OptionTest, AnswersWithoutTakingTheTerminal) {
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
     terminalTaken = 0;
-    const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, "/usr/share/velorbis"};
+    // An installation moved to /opt/moved: its own share/velorbis comes first.
+    const ShellPlatform platform{takeTerminalForTest, giveBackTerminalForTest, "/usr/share/velorbis", nullptr, nullptr,
+                                 "/opt/moved/bin/velorbis"};
 
     CaptureStdout();
     CaptureStderr();
@@ -61,13 +65,34 @@ INSTANTIATE_TEST_SUITE_P(
     Options, OptionTest,
     ::testing::Values(OptionCase{"help", {"--help"}, 0, "PLANETS.NDX and PLANETS.DAT", ""},
                       OptionCase{"helpShort", {"-h"}, 0, "Usage: velorbis", ""},
-                      OptionCase{"helpNamesTheFolders", {"--help"}, 0, "VELORBIS_DATA, then in /usr/share/velorbis.", ""},
+                      OptionCase{"helpNamesTheFolders", {"--help"}, 0,
+                                 "then /opt/moved/share/velorbis/,\n  then /usr/share/velorbis/.\n", ""},
+                      OptionCase{"helpNamesTheChartTool", {"--help"}, 0, "CELGRAPH; strchart draws such a file", ""},
                       OptionCase{"version", {"--version"}, 0, "velorbis ", ""},
                       OptionCase{"unknownOption", {"--bogus"}, 2, "", "Usage: velorbis"},
                       OptionCase{"unknownNamed", {"--bogus"}, 2, "", "'--bogus'"},
                       OptionCase{"argument", {"file.str"}, 2, "", "Usage: velorbis"},
                       OptionCase{"unknownAfterHelp", {"--help", "-x"}, 2, "", "'-x'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MisspeltCommand, OneLineThenTheShortUsage) {
+    char name[] = "velorbis";
+    char command[] = "planet";
+    char* argv[] = {name, command, nullptr};
+    CaptureStdout();
+    CaptureStderr();
+    EXPECT_EQ(runVelorbis(2, argv, ShellPlatform{nullptr, nullptr, "/usr/share/velorbis"}, TEST_TODAY), 2);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    const std::string err = GetCapturedStderr();
+    const std::string first = "velorbis: unknown command \"planet\"; did you mean \"planets\"?\n";
+    ASSERT_EQ(err.substr(0, first.size()), first) << err;
+    const std::string usage = err.substr(first.size());
+    EXPECT_EQ(usage.rfind("Usage: velorbis", 0), 0u) << usage;
+    // The usage lines name every command; the keys and options stay in --help.
+    for (const char* command : {"planets", "minor", "comet"}) EXPECT_NE(usage.find(command), std::string::npos);
+    EXPECT_EQ(usage.find("Keys:"), std::string::npos) << usage;
+    EXPECT_LE(std::count(usage.begin(), usage.end(), '\n'), 4) << usage;
+}
 
 TEST(Version, IsTheProjectVersion) {
     char name[] = "velorbis";

@@ -6,6 +6,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,18 +41,111 @@ inline const std::vector<Star>& catalogue() {
         std::ifstream in(VELORBIS_SOURCE_DIR "/data/sky-stars.bin", std::ios::binary);
         const std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<Star> out;
-        if (b.size() < 16 || std::memcmp(b.data(), "VLSTARS1", 8) != 0) return out;
-        const auto count = static_cast<std::size_t>(static_cast<std::uint32_t>(littleEndian(b, 8, 4)));
-        const auto bands = static_cast<std::size_t>(static_cast<std::uint16_t>(littleEndian(b, 12, 2)));
+        // A 16-byte header (magic, body size, checksum), then the body.
+        if (b.size() < 24 || std::memcmp(b.data(), "VLSTARS2", 8) != 0) return out;
+        const auto count = static_cast<std::size_t>(static_cast<std::uint32_t>(littleEndian(b, 16, 4)));
+        const auto bands = static_cast<std::size_t>(static_cast<std::uint16_t>(littleEndian(b, 20, 2)));
         std::size_t cells = 0;
-        for (std::size_t i = 0; i < bands; ++i) cells += static_cast<std::uint16_t>(littleEndian(b, 16 + 2 * i, 2));
-        std::size_t at = 16 + 2 * bands + 4 * (cells + 1);
+        for (std::size_t i = 0; i < bands; ++i) cells += static_cast<std::uint16_t>(littleEndian(b, 24 + 2 * i, 2));
+        std::size_t at = 24 + 2 * bands + 4 * (cells + 1);
         for (std::size_t i = 0; i < count && at + 16 <= b.size(); ++i, at += 16)
             out.push_back({static_cast<std::int32_t>(littleEndian(b, at + 8, 4)), littleEndian(b, at, 4) * 1e-6,
                            littleEndian(b, at + 4, 4) * 1e-6, littleEndian(b, at + 12, 2) / 100.0});
         return out;
     }();
     return stars;
+}
+
+// Every star of Stellarium's zone files in folder (stars_0_0v0_8.cat ...
+// stars_3_1v0_4.cat), read as their layout says: a zone's corners found
+// from its number digit by digit (the face of the icosahedron, then which of
+// the four parts at each subdivision), the star's offsets added along the
+// zone's east and north axes at the tangent plane. Empty when the files are
+// not there.
+inline std::vector<Star> zoneFileStars(const std::string& folder) {
+    using V = std::array<double, 3>;
+    const auto add = [](V a, V b) { return V{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; };
+    const auto norm = [](V a) {
+        const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        return V{a[0] / l, a[1] / l, a[2] / l};
+    };
+    const double g = (1 + std::sqrt(5.0)) / 2, b = 1 / std::sqrt(1 + g * g), a = b * g;
+    const V corner[12] = {{a, -b, 0}, {a, b, 0}, {-a, b, 0}, {-a, -b, 0}, {0, a, -b}, {0, a, b},
+                          {0, -a, b}, {0, -a, -b}, {-b, 0, a}, {b, 0, a}, {b, 0, -a}, {-b, 0, -a}};
+    const int face[20][3] = {{1, 0, 10}, {0, 1, 9},  {0, 9, 6},   {9, 8, 6},  {0, 7, 10}, {6, 7, 0},  {7, 6, 3},
+                             {6, 8, 3},  {11, 10, 7}, {7, 3, 11}, {3, 2, 11}, {2, 3, 8},  {10, 11, 4}, {2, 4, 11},
+                             {5, 4, 2},  {2, 8, 5},  {4, 1, 10},  {4, 5, 1},  {5, 9, 1},  {8, 9, 5}};
+    const auto corners = [&](int level, std::size_t zone, V& c0, V& c1, V& c2) {
+        const std::size_t top = zone >> (2 * level);
+        c0 = corner[face[top][0]], c1 = corner[face[top][1]], c2 = corner[face[top][2]];
+        for (int l = level - 1; l >= 0; --l) {
+            const V e0 = norm(add(c1, c2)), e1 = norm(add(c2, c0)), e2 = norm(add(c0, c1));
+            switch ((zone >> (2 * l)) & 3) {
+                case 0: c1 = e2, c2 = e1; break;
+                case 1: c0 = e2, c2 = e0; break;
+                case 2: c0 = e1, c1 = e0; break;
+                default: c0 = e0, c1 = e1, c2 = e2;
+            }
+        }
+    };
+    std::vector<Star> out;
+    for (const char* name : {"stars_0_0v0_8.cat", "stars_1_0v0_8.cat", "stars_2_0v0_8.cat", "stars_3_1v0_4.cat"}) {
+        std::ifstream in(folder + name, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 32) return {};
+        const auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(littleEndian(bytes, at, 4)); };
+        const int type = static_cast<int>(u32(4)), level = static_cast<int>(u32(16));
+        const double magMin = static_cast<std::int32_t>(u32(20)) / 1000.0;
+        const double magStep = static_cast<double>(u32(24)) / u32(28) / 1000.0;
+        const std::size_t zones = std::size_t{20} << (2 * level), size = type == 0 ? 28 : 10;
+        // The largest offset of a corner from its centre, over every zone, fills the integers.
+        std::vector<std::array<V, 3>> axes(zones);
+        double scale = 0;
+        for (std::size_t z = 0; z < zones; ++z) {
+            V c0, c1, c2;
+            corners(level, z, c0, c1, c2);
+            const V c = norm(add(add(c0, c1), c2));
+            const V e = norm(V{-c[1], c[0], 0});
+            const V n{c[1] * e[2] - c[2] * e[1], c[2] * e[0] - c[0] * e[2], c[0] * e[1] - c[1] * e[0]};
+            for (const V& k : {c0, c1, c2}) {
+                const V d{k[0] - c[0], k[1] - c[1], k[2] - c[2]};
+                const double m0 = d[0] * e[0] + d[1] * e[1] + d[2] * e[2], m1 = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+                const double f = 1 / std::sqrt(1 - m0 * m0 - m1 * m1);
+                scale = std::max({scale, std::fabs(m0) * f, std::fabs(m1) * f});
+            }
+            axes[z] = {c, e, n};
+        }
+        scale /= type == 0 ? 2147483647.0 : 524287.0;
+        std::size_t at = 32 + 4 * zones;
+        for (std::size_t z = 0; z < zones; ++z)
+            for (std::uint32_t i = 0, count = u32(32 + 4 * z); i < count; ++i, at += size) {
+                std::int64_t x0, x1;
+                std::int32_t hip = 0;
+                int mag;
+                if (type == 0) {
+                    hip = static_cast<std::int32_t>(littleEndian(bytes, at, 4) << 8) >> 8;
+                    x0 = littleEndian(bytes, at + 4, 4);
+                    x1 = littleEndian(bytes, at + 8, 4);
+                    mag = static_cast<unsigned char>(bytes[at + 13]);
+                } else {
+                    std::uint64_t bits = 0;
+                    for (int k = 7; k >= 0; --k) bits = bits << 8 | static_cast<unsigned char>(bytes[at + k]);
+                    const auto signed20 = [](std::uint64_t v) {
+                        v &= 0xFFFFF;
+                        return static_cast<std::int64_t>(v >= 0x80000 ? v - 0x100000 : v);
+                    };
+                    x0 = signed20(bits), x1 = signed20(bits >> 20);
+                    mag = (static_cast<unsigned char>(bytes[at + 9]) >> 3) & 0x1F;
+                }
+                const auto& [c, e, n] = axes[z];
+                const V p{c[0] + scale * (x0 * e[0] + x1 * n[0]), c[1] + scale * (x0 * e[1] + x1 * n[1]),
+                          c[2] + scale * (x0 * e[2] + x1 * n[2])};
+                double ra = std::atan2(p[1], p[0]) / DEG;
+                if (ra < 0) ra += 360;
+                out.push_back({hip, ra, std::atan2(p[2], std::hypot(p[0], p[1])) / DEG, magMin + magStep * mag});
+            }
+    }
+    return out;
 }
 
 // Stereographic projection by rotation: the unit vector of the direction in
@@ -78,6 +173,37 @@ inline double separation(double ra1, double dec1, double ra2, double dec2) {
                                 std::cos(dec1 * DEG) * std::sin(dec2 * DEG) -
                                     std::sin(dec1 * DEG) * std::cos(dec2 * DEG) * std::cos((ra2 - ra1) * DEG));
     return std::atan2(s, c) / DEG;
+}
+
+
+// A point and the derivative of a cubic piece at t (0..1).
+inline std::pair<double, double> pointOf(const svgtree::Cubic& c, double t) {
+    const double u = 1 - t;
+    return {u * u * u * c.x0 + 3 * u * u * t * c.x1 + 3 * u * t * t * c.x2 + t * t * t * c.x3,
+            u * u * u * c.y0 + 3 * u * u * t * c.y1 + 3 * u * t * t * c.y2 + t * t * t * c.y3};
+}
+inline std::pair<double, double> slopeOf(const svgtree::Cubic& c, double t) {
+    const double u = 1 - t;
+    return {3 * u * u * (c.x1 - c.x0) + 6 * u * t * (c.x2 - c.x1) + 3 * t * t * (c.x3 - c.x2),
+            3 * u * u * (c.y1 - c.y0) + 6 * u * t * (c.y2 - c.y1) + 3 * t * t * (c.y3 - c.y2)};
+}
+
+// The angle in degrees between a tick and the curve it crosses, at the tick's middle.
+inline double tickAngle(const svgtree::Node& tick, const std::vector<svgtree::Cubic>& curve) {
+    const double x1 = std::stod(tick.attribute("x1")), y1 = std::stod(tick.attribute("y1"));
+    const double x2 = std::stod(tick.attribute("x2")), y2 = std::stod(tick.attribute("y2"));
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    // The piece that starts or ends at the tick's middle.
+    for (const auto& c : curve)
+        for (const double t : {0.0, 1.0}) {
+            const auto [px, py] = pointOf(c, t);
+            if (std::hypot(px - mx, py - my) > 0.15) continue;
+            const auto [dx, dy] = slopeOf(c, t);
+            if (std::hypot(dx, dy) < 1e-9) continue;
+            const double cosine = ((x2 - x1) * dx + (y2 - y1) * dy) / (std::hypot(x2 - x1, y2 - y1) * std::hypot(dx, dy));
+            return std::acos(std::fabs(std::clamp(cosine, -1.0, 1.0))) / DEG;
+        }
+    return -1;  // no piece there
 }
 
 // The frame of a chart and what it says of its projection.

@@ -24,6 +24,10 @@ const std::string DATA = "VELORBIS_DATA='" VELORBIS_SOURCE_DIR "/data' LSAN_OPTI
 const char* const HALLEY =
     "0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley";
 
+const char* const A3 =
+    "    CK23A030  2024 09 27.7422  0.391424  1.000104  308.4915   21.5596  139.1109  20240920   4.6  3.2  C/2023 A3 "
+    "(Tsuchinshan-ATLAS)";
+
 class ChartCommand : public ToolCommand {
 protected:
     Outcome inDir(const std::string& command) const { return run("cd '" + dir_.string() + "' && " + DATA + command); }
@@ -32,6 +36,11 @@ protected:
     void makeRunFiles() {
         ASSERT_EQ(inDir(VELORBIS + " planets --year 2026 -o plan.str -q").status, 0);
         ASSERT_EQ(inDir(VELORBIS + " comet --mpc '" + HALLEY + "' --start 1985-11 -o halley.str -q").status, 0);
+    }
+    // Mars' loop past Regulus in 2027, and C/2023 A3 racing past the Sun in October 2024.
+    void makeFastAndSlowFiles() {
+        ASSERT_EQ(inDir(VELORBIS + " planets --year 2027 -o plan27.str -q").status, 0);
+        ASSERT_EQ(inDir(VELORBIS + " comet --mpc '" + A3 + "' --start 2024-09 -o a3.str -q").status, 0);
     }
 
     strtools::StrContents contentsOf(const std::string& name) const {
@@ -130,7 +139,7 @@ TEST_F(ChartCommand, MakesTheThreeFormatsFromOneDrawing) {
 
 TEST_F(ChartCommand, WithoutSkyFilesSaysSoAndStillDrawsTheTracks) {
     const Outcome r =
-        run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg");
+        run("cd '" + dir_.string() + "' && VELORBIS_DATA=/nonexistent '" + STRCHART + "' comet.str -o chart.svg --stars hipparcos");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("strchart: no sky-stars.bin in the working directory, /nonexistent/"), std::string::npos)
         << r.err;
@@ -146,10 +155,10 @@ TEST_F(ChartCommand, RefusesOptionsItCannotUse) {
     } cases[] = {
         {"-o chart.jpg", "strchart: -o \"chart.jpg\": accepted: a file name ending in .svg, .pdf or .png"},
         {"-o c.svg --centre 25,10", "accepted: RA,DEC with 0 <= RA < 24 hours"},
-        {"-o c.svg --centre 5:61:00,10", "--centre \"5:61:00,10\": no such body in the file"},  // not coordinates
+        {"-o c.svg --centre 5:61:00,10", "--centre \"5:61:00,10\": accepted: RA,DEC"},
         {"-o c.svg --centre Halley@2026-02-30", "accepted: BODY@YYYY-MM-DD[.d]"},
-        {"-o c.svg --centre Encke", "strchart: --centre \"Encke\": no such body in the file; accepted: Halley"},
-        {"-o c.svg --body mars", "strchart: --body \"mars\": no such body in the file; accepted: Halley"},
+        {"-o c.svg --centre Encke", "strchart: --centre \"Encke\": no such body in the files; accepted: Halley"},
+        {"-o c.svg --body mars", "strchart: --body \"mars\": no such body in the files; accepted: Halley"},
         {"-o c.svg --fov 0", "accepted: 0.05 to 360 degrees"},
         {"-o c.svg --mag-limit bright", "accepted: a magnitude from -2 to 15"},
         {"-o c.svg --on 2026-1-5", "accepted: YYYY-MM-DD or YYYY-MM-DD.d"},
@@ -180,7 +189,10 @@ TEST_F(ChartCommand, ReplacesTheTargetOnlyWithACompleteChart) {
     const Outcome full = run("cd '" + dir_.string() + "' && ulimit -f 16 && trap '' XFSZ && " + DATA + STRCHART +
                              " comet.str -o chart.svg");
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("strchart: chart.svg: File too large"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("strchart: chart.svg could not be written: File too large; an existing file of that name is "
+                            "unchanged"),
+              std::string::npos)
+        << full.err;
     EXPECT_EQ(slurp(path("chart.svg")), "old");
     // No temporary is left behind.
     std::set<std::string> names;
@@ -190,11 +202,13 @@ TEST_F(ChartCommand, ReplacesTheTargetOnlyWithACompleteChart) {
     // A folder or a named pipe in the target's place is refused and left as it was (a pipe would block the write).
     std::filesystem::create_directories(dir_ / "folder.svg");
     ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
-    for (const std::string target : {"folder.svg", "pipe.png"}) {
+    for (const auto& [target, what] : {std::pair<std::string, std::string>{"folder.svg", "a directory"}, {"pipe.png", "a FIFO"}}) {
         SCOPED_TRACE(target);
         const Outcome r = run("cd '" + dir_.string() + "' && " + DATA + STRCHART + " comet.str -o " + target);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("strchart: " + target + ": exists and is not a regular file"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("strchart: " + target + " could not be written: it is " + what + ", not a regular file"),
+                  std::string::npos)
+            << r.err;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.svg"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "pipe.png"));
@@ -202,4 +216,216 @@ TEST_F(ChartCommand, ReplacesTheTargetOnlyWithACompleteChart) {
     // And a sound write replaces the old chart.
     EXPECT_EQ(run("cd '" + dir_.string() + "' && " + DATA + STRCHART + " comet.str -o chart.svg").status, 0);
     EXPECT_EQ(svgtree::parse(slurp(path("chart.svg"))).error, "");
+}
+
+namespace {
+
+// The track curves of a chart, per body group.
+std::vector<std::vector<svgtree::Cubic>> curvesOf(const std::vector<const svgtree::Node*>& bodies) {
+    std::vector<std::vector<svgtree::Cubic>> curves;
+    for (const auto* body : bodies) {
+        std::vector<svgtree::Cubic> curve;
+        for (const auto* path : body->all("path")) {
+            const auto pieces = svgtree::cubics(path->attribute("d"));
+            curve.insert(curve.end(), pieces.begin(), pieces.end());
+        }
+        curves.push_back(curve);
+    }
+    return curves;
+}
+
+}  // namespace
+
+// A fast comet, a slow planet and a planet's loop: each track is a curve
+// through every record, every tick stands across it, and at the loop's
+// turning points the curve runs past the turning record by less than its
+// line's width.
+TEST_F(ChartCommand, TracksAreCurvesThroughEveryRecordWithTicksAcross) {
+    makeRunFiles();
+    makeFastAndSlowFiles();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* command;
+        bool loop;
+    } cases[] = {{"a3.str --centre 'C/2023 A3@2024-10-18' --fov 45", false},
+                 {"plan.str --body mars --fov 170", false},
+                 {"plan27.str --body mars --centre mars@2027-02-20 --fov 25", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Outcome r = inDir(STRCHART + " " + c.command + " -o chart.svg");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto doc = svgtree::parse(slurp(path("chart.svg")));
+        ASSERT_EQ(doc.error, "");
+        const auto bodies = doc.root->all("g", "body");
+        ASSERT_EQ(bodies.size(), 1u);
+        const auto curve = curvesOf(bodies)[0];
+        const auto ticks = bodies[0]->all("line", "tick");
+        ASSERT_GT(ticks.size(), 10u);
+        std::size_t checked = 0;
+        for (const auto* tick : ticks) {
+            const double angle = chartchecks::tickAngle(*tick, curve);
+            ASSERT_GE(angle, 0) << "no piece of the curve at record " << tick->attribute("data-record");
+            EXPECT_NEAR(angle, 90, 5) << "record " << tick->attribute("data-record");
+            ++checked;
+        }
+        EXPECT_EQ(checked, ticks.size());
+        // The curve passes through every record, where the test's own projection puts it.
+        const auto frame = chartchecks::frameOf(doc);
+        ASSERT_EQ(frame.projection, "stereographic");
+        const auto contents = contentsOf(std::string(c.command).substr(0, std::string(c.command).find(' ')));
+        for (const auto* tick : ticks) {
+            const auto& record = contents.records.at(std::stoul(tick->attribute("data-record")) - 1);
+            double x = 0, y = 0;
+            ASSERT_TRUE(frame.toChart(strtools::rightAscensionHours(record) * 15, strtools::declinationDegrees(record), x, y));
+            const bool through = std::any_of(curve.begin(), curve.end(), [&](const svgtree::Cubic& p) {
+                return std::hypot(p.x0 - x, p.y0 - y) < 0.1 || std::hypot(p.x3 - x, p.y3 - y) < 0.1;
+            });
+            EXPECT_TRUE(through) << "record " << tick->attribute("data-record");
+        }
+        if (!c.loop) continue;
+        // The turning records: where the track's motion across the chart reverses.
+        std::size_t turns = 0;
+        for (std::size_t i = 1; i < curve.size(); ++i) {
+            const auto &in = curve[i - 1], &out = curve[i];
+            const double before = in.x3 - in.x0, after = out.x3 - out.x0;
+            if (before * after >= 0) continue;
+            ++turns;
+            const double turning = in.x3, outward = before > 0 ? 1 : -1;
+            double beyond = 0;
+            for (const auto* piece : {&in, &out})
+                for (int k = 0; k <= 1000; ++k)
+                    beyond = std::max(beyond, (chartchecks::pointOf(*piece, k / 1000.0).first - turning) * outward);
+            EXPECT_LT(beyond, 1.6) << "at " << in.x3 << " " << in.y3;
+        }
+        EXPECT_EQ(turns, 2u);  // Mars stands still in January and in April
+    }
+}
+
+// The ten-body planet file: every body keeps its first and last date, no
+// label covers another, and each track has a dash pattern and marker of its
+// own (what tells them apart on a page printed in black and white), the
+// same in the legend.
+TEST_F(ChartCommand, TheTenBodyFileLabelsEveryTrackAndTellsThemApartInGrey) {
+    makeRunFiles();
+    if (HasFatalFailure()) return;
+    for (const char* options : {"", " --page A4 --landscape", " --magnitudes"}) {
+        SCOPED_TRACE(options);
+        const Outcome r = inDir(STRCHART + " plan.str -o chart.svg" + options);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto doc = svgtree::parse(slurp(path("chart.svg")));
+        ASSERT_EQ(doc.error, "");
+        const auto bodies = doc.root->all("g", "body");
+        ASSERT_EQ(bodies.size(), 10u);
+        std::set<std::string> styles, patterns;
+        const auto legend = doc.root->all("g", "legend-entry");
+        ASSERT_EQ(legend.size(), 10u);
+        for (std::size_t b = 0; b < bodies.size(); ++b) {
+            const auto* body = bodies[b];
+            SCOPED_TRACE(body->attribute("data-name"));
+            const auto ticks = body->all("line", "tick");
+            ASSERT_FALSE(ticks.empty());
+            std::set<std::string> dated;
+            for (const auto* d : doc.root->all("text", "date"))
+                if (d->attribute("data-body") == std::to_string(b)) dated.insert(d->attribute("data-record"));
+            EXPECT_TRUE(dated.count(ticks.front()->attribute("data-record")));
+            EXPECT_TRUE(dated.count(ticks.back()->attribute("data-record")));
+            const std::string pattern = body->attribute("data-pattern");
+            styles.insert(pattern + "/" + body->attribute("data-marker"));
+            patterns.insert(pattern);
+            EXPECT_EQ(body->all("path", "track").at(0)->attribute("stroke-dasharray"), pattern);
+            EXPECT_EQ(legend[b]->attribute("data-name"), body->attribute("data-name"));
+            EXPECT_EQ(legend[b]->attribute("data-pattern"), pattern);
+            EXPECT_EQ(legend[b]->attribute("data-marker"), body->attribute("data-marker"));
+        }
+        EXPECT_EQ(styles.size(), 10u);
+        EXPECT_EQ(patterns.size(), 10u);
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
+    }
+}
+
+// Two files and a comet among the planets; --body again, by the start of a
+// name, the full name of a label cut short, a minor planet without its
+// number; --from and --to keep the dates between.
+TEST_F(ChartCommand, DrawsSeveralFilesAndBodiesWithinTheDatesAsked) {
+    makeRunFiles();
+    makeFastAndSlowFiles();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* options;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a3.str plan.str --body 'C/2023 A3 (Tsuchinshan-ATLAS)' --body mars --body JUP",
+         {"C/2023 A3 (Tsuchins", "Mars", "Jupiter"}},
+        {"a3.str plan.str --body c/2023", {"C/2023 A3 (Tsuchins"}},
+        {"plan.str halley.str --body 1p --body sun", {"Sun", "1P/Halley"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Outcome r = inDir(STRCHART + " " + c.options + " -o chart.svg");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto doc = svgtree::parse(slurp(path("chart.svg")));
+        std::vector<std::string> names;
+        for (const auto* body : doc.root->all("g", "body")) names.push_back(body->attribute("data-name"));
+        EXPECT_EQ(names, c.names);
+    }
+    // A month of the Moon out of the year.
+    const Outcome r = inDir(STRCHART + " plan.str --body moon --from 2026-03-01 --to 2026-03-31 -o chart.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = svgtree::parse(slurp(path("chart.svg")));
+    const auto ticks = doc.root->all("line", "tick");
+    std::vector<std::string> march;
+    for (const auto& record : contentsOf("plan.str").records)
+        if (record.objectCode == strtools::MOON_OBJECT_CODE && record.label.find("Mar 2026") != std::string::npos)
+            march.push_back(record.label.substr(record.label.find_first_of("0123456789")));
+    ASSERT_GT(march.size(), 5u);
+    ASSERT_EQ(ticks.size(), march.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i]->attribute("data-date"), march[i]);
+    EXPECT_NE(doc.root->all("text", "subtitle").at(0)->text.find(march.front() + " \xE2\x80\x93 " + march.back()),
+              std::string::npos);
+}
+
+// The dates, centres and numbers a user may get wrong are refused, each with
+// one line, and several --on dates are all marked.
+TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
+    const struct {
+        const char* options;
+        const char* message;
+    } refused[] = {
+        {"--on 1985-02-29", "--on \"1985-02-29\": accepted: YYYY-MM-DD or YYYY-MM-DD.d, a date that exists"},
+        {"--on 2026-04-31", "a date that exists"},
+        {"--on 1985-11-17.5e3", "--on \"1985-11-17.5e3\": accepted"},
+        {"--on 1985-11-17.", "accepted: YYYY-MM-DD"},
+        {"--on 2026-01-05 --on 2026-01-05", "each date once"},
+        {"--centre 12,nan", "--centre \"12,nan\": accepted: RA,DEC: a right ascension"},
+        {"--centre 12,1e1", "--centre \"12,1e1\": accepted: RA,DEC"},
+        {"--centre 24h00m00s,0", "accepted: RA,DEC with 0 <= RA < 24 hours"},
+        {"--centre Halley@1985-02-29", "accepted: BODY@YYYY-MM-DD[.d], a date that exists"},
+        {"--from 2026-03-01 --to 2026-02-01", "--from: the date is after the date of --to"},
+        {"--stars /nonexistent", "--stars \"/nonexistent/\": "},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.options);
+        const Outcome r = inDir(STRCHART + " comet.str -o c.svg " + c.options);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
+    }
+    // What the program prints is a centre too.
+    for (const char* centre : {"3h00m00.00s,+10\xC2\xB0" "00'00.0\"", "3h,10", "3:00:00,10d", "3h 00m,+10\xC2\xB0"}) {
+        SCOPED_TRACE(centre);
+        std::string quoted;  // for the shell, each ' as '\''
+        for (const char ch : std::string(centre)) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        const Outcome r = inDir(STRCHART + " comet.str -o c.svg --fov 10 --centre '" + quoted + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto frame = chartchecks::frameOf(svgtree::parse(slurp(path("c.svg"))));
+        EXPECT_NEAR(frame.centreRa, 45.0, 1e-6);
+        EXPECT_NEAR(frame.centreDec, 10.0, 1e-6);
+    }
+    const Outcome r = inDir(STRCHART + " comet.str -o c.svg --on 2026-01-05 --on 2026-02-08.5 --on 2026-09-01");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::set<std::string> marked;
+    const auto doc = svgtree::parse(slurp(path("c.svg")));
+    for (const auto* m : doc.root->all("g", "on-mark")) marked.insert(m->attribute("data-date"));
+    EXPECT_EQ(marked, (std::set<std::string>{"2026-01-05", "2026-02-08.5"}));
+    EXPECT_NE(r.err.find("Halley is not on the chart on 2026-09-01"), std::string::npos) << r.err;
 }

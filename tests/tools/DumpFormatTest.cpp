@@ -98,7 +98,14 @@ TEST(DumpCsv, OneRowPerRecordReadableByACsvReader) {
     for (const auto& row : rows) EXPECT_EQ(row.size(), header.size());
 
     EXPECT_EQ(rows[1], (std::vector<std::string>{"Mars   1 Jan 1995", "Mars", "1 Jan 1995", "68", "Mars", "-2.2", "",
-                                                 " 5h07m03.25s", "-23\u00B026'21.4\"", rows[1][9], rows[1][10]}));
+                                                 "5h07m03.25s", "-23\u00B026'21.4\"", rows[1][9], rows[1][10]}));
+    // No field keeps the blanks that align the table's columns.
+    for (const auto& row : rows)
+        for (const std::string& field : row)
+            EXPECT_TRUE(field.empty() || (field.front() != ' ' && field.back() != ' ')) << "\"" << field << "\"";
+    EXPECT_EQ(rows[2][8], "-0\u00B030'00.0\"");
+    EXPECT_EQ(rows[4][7], "1h00m00.00s");
+    EXPECT_EQ(rows[4][8], "+2\u00B000'00.0\"");
     EXPECT_EQ(std::stod(rows[1][9]), contents.records[0].rightAscensionMinutes / 4);  // exact, not rounded
     EXPECT_EQ(std::stod(rows[1][10]), contents.records[0].declinationArcMinutes / 60);
     EXPECT_NEAR(std::stod(rows[1][9]), RA_5H07M * 15, 1e-9);
@@ -141,4 +148,14 @@ TEST(DumpFormats, HandleAFileWithoutRecords) {
     const std::string json = formatJson(contents);
     EXPECT_EQ(textchecks::JsonValidator(json).error(), "") << json;
     EXPECT_NE(json.find("\"records\": []"), std::string::npos);
+}
+
+// The dates' time scale from the description: TT unless it says UT.
+TEST(DumpTable, TheHeadingAndTheJsonSayTheDatesTimeScale) {
+    StrContents contents = contentsOf(sample());
+    EXPECT_EQ(lines(formatTable(contents, "s.str")).at(7).rfind("Label (dates TT)", 0), 0u);
+    EXPECT_NE(formatJson(contents).find("\"time_scale\": \"TT\""), std::string::npos);
+    contents.description[3] = "equinox of J2000.0, dates in UT";
+    EXPECT_EQ(lines(formatTable(contents, "s.str")).at(7).rfind("Label (dates UT)", 0), 0u);
+    EXPECT_NE(formatJson(contents).find("\"time_scale\": \"UT\""), std::string::npos);
 }

@@ -98,6 +98,12 @@ std::vector<std::pair<std::string, std::string>> listedAngles(const std::string&
     return rows;
 }
 
+// A listing's text without the blanks that align its columns, as CSV holds it.
+std::string unpadded(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // Every body has one track with a tick per record, the ticks numbered by record in file order.
 void expectOnePathPerBody(const StrContents& contents, const std::string& svgText,
                           const std::vector<std::pair<std::string, std::size_t>>& bodies) {
@@ -134,15 +140,15 @@ TEST_F(RunFileTest, DefaultPlanetRunDumpsAsTheRunListedIt) {
     ASSERT_EQ(contents.records.size(), static_cast<std::size_t>(planetRunRecordCount(planetJob.schedules)));
     EXPECT_EQ(contents.description[0], "Planet, Moon and Sun positions ");
 
-    // The dump shows each record's angles exactly as the run's listing showed them.
+    // The dump shows each record's angles exactly as the run's listing showed them, unpadded.
     const auto listed = listedAngles(file.listing);
     ASSERT_EQ(listed.size(), contents.records.size());
     const auto csv = textchecks::parseCsv(formatCsv(contents));
     ASSERT_EQ(csv.size(), contents.records.size() + 1);
     for (std::size_t i = 0; i < contents.records.size(); ++i) {
         SCOPED_TRACE(csv[i + 1][0]);
-        EXPECT_EQ(csv[i + 1][7], listed[i].first);
-        EXPECT_EQ(csv[i + 1][8], listed[i].second);
+        EXPECT_EQ(csv[i + 1][7], unpadded(listed[i].first));
+        EXPECT_EQ(csv[i + 1][8], unpadded(listed[i].second));
     }
     EXPECT_EQ(csv[1][0], "Sun   1 Jan 2026");
     EXPECT_EQ(csv[1][5], "0");  // the Sun's magnitude
@@ -181,8 +187,8 @@ TEST_F(RunFileTest, CometRunDumpsAndChartsItsSixtyPositions) {
         EXPECT_EQ(csv[i + 1][1], "Halley-like");
         EXPECT_EQ(csv[i + 1][3], "50");
         EXPECT_FALSE(csv[i + 1][5].empty());  // a magnitude, not a phase
-        EXPECT_EQ(csv[i + 1][7], listed[i].first);
-        EXPECT_EQ(csv[i + 1][8], listed[i].second);
+        EXPECT_EQ(csv[i + 1][7], unpadded(listed[i].first));
+        EXPECT_EQ(csv[i + 1][8], unpadded(listed[i].second));
     }
     EXPECT_EQ(csv[1][2], "1 Jan 2026");
     EXPECT_EQ(csv[60][2], "28 Jun 2026");

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <cstdio>
 #include <set>
 
 #include "ChartChecks.h"
 #include "StrFixture.h"
 #include "SvgTree.h"
+#include "tools/sky/ZoneStarCatalogue.h"
+#include "tools/strchart/ChartLayer.h"
 #include "tools/strchart/SkyProjection.h"
 #include "tools/strchart/StarChart.h"
 
@@ -29,9 +32,9 @@ StrContents contentsOf(const std::vector<Position>& positions) {
 const SkyData& sky() {
     static SkyData data;
     static const bool loaded = [] {
-        std::string error;
-        const bool ok = loadSkyData(VELORBIS_SOURCE_DIR "/data/", data, error);
-        EXPECT_TRUE(ok) << error;
+        std::vector<std::string> problems;
+        const bool ok = loadSkyData(VELORBIS_SOURCE_DIR "/data/", data, problems);
+        EXPECT_TRUE(ok) << problems.front();
         return ok;
     }();
     (void)loaded;
@@ -211,7 +214,7 @@ TEST(FinderChart, EachBodyHasItsTrackATickPerRecordAndItsName) {
 
     // --body keeps one track, in any case of its name; --centre may name another, which is then not drawn.
     ChartRequest only;
-    only.bodyName = "HALLEY";
+    only.bodyNames = {"HALLEY"};
     EXPECT_EQ(chartOf(positions, only).root->all("g", "body").size(), 1u);
     only.centreBody = "mars";
     const auto centred = chartOf(positions, only);
@@ -231,7 +234,7 @@ TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
     const Case cases[] = {
         {"sixty spread out: every date", 60, 0.02, 0.3, 0, 60, 60},
         {"sixty standing nearly still: few", 60, 0.00002, 0.0003, 0, 1, 10},
-        {"every tenth asked", 60, 0.02, 0.3, 10, 6, 6},
+        {"every tenth asked, and the last", 60, 0.02, 0.3, 10, 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +245,10 @@ TEST(FinderChart, DatesFitWithoutOverlapAndFollowDatesEvery) {
         EXPECT_GE(dates.size(), c.least);
         EXPECT_LE(dates.size(), c.most);
         if (c.every) {
-            for (const auto* d : dates) EXPECT_EQ((std::stoi(d->attribute("data-record")) - 1) % 10, 0);
+            for (const auto* d : dates) {
+                const int record = std::stoi(d->attribute("data-record"));
+                EXPECT_TRUE((record - 1) % 10 == 0 || record == c.records) << record;
+            }
         }
         chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
     }
@@ -257,8 +263,7 @@ TEST(FinderChart, MarksWhereEachBodyIsOnTheDateAsked) {
                                              {strfixture::minorLabel("Late", 21, "Jan", 2026), 7.f, 5.5, 15.0, 50},
                                              {strfixture::minorLabel("Late", 31, "Jan", 2026), 7.f, 5.6, 15.5, 50}};
     ChartRequest r;
-    r.onJulianDay = 2461041.5 + 5;  // 2026 January 1 0h + 5 days
-    r.onText = "2026-01-06";
+    r.onDates = {{2461041.5 + 5, "2026-01-06"}};  // 2026 January 1 0h + 5 days
     ChartDrawing drawing = renderStarChart(contentsOf(positions), r, &sky());
     const auto doc = svgtree::parse(drawing.svg);
     const auto marks = doc.root->all("g", "on-mark");
@@ -347,24 +352,251 @@ TEST(FinderChart, NamesTheFirstRecordThatIsNoSkyPosition) {
     }
 }
 
-TEST(SkyFiles, ADamagedFileIsNamedAndNothingIsReadPastItsEnd) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("sky_damaged_" + std::to_string(getpid()));
-    for (const char* damaged : SKY_FILES) {
-        SCOPED_TRACE(damaged);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        for (const char* file : SKY_FILES)
-            std::filesystem::copy_file(std::filesystem::path(VELORBIS_SOURCE_DIR "/data") / file, folder / file);
-        // One byte short, then one byte too many.
-        const auto size = std::filesystem::file_size(folder / damaged);
-        std::filesystem::resize_file(folder / damaged, size - 1);
-        SkyData shortData;
-        std::string error;
-        EXPECT_FALSE(loadSkyData(folder.string() + "/", shortData, error));
-        EXPECT_NE(error.find(damaged), std::string::npos) << error;
-        std::filesystem::resize_file(folder / damaged, size + 1);
-        SkyData longData;
-        EXPECT_FALSE(loadSkyData(folder.string() + "/", longData, error));
+namespace {
+
+// The stars of a chart's disc layer: Hipparcos numbers, and the chart points
+// of the stars without one.
+struct DrawnStars {
+    std::set<int> hips;
+    std::vector<std::pair<double, double>> others;
+};
+DrawnStars drawnStars(const svgtree::Document& doc) {
+    DrawnStars drawn;
+    const auto layers = doc.root->all("g", "stars");
+    if (layers.empty()) return drawn;
+    for (const auto* c : layers[0]->all("circle")) {
+        const std::string hip = c->attribute("data-hip");
+        if (!hip.empty())
+            drawn.hips.insert(std::stoi(hip));
+        else
+            drawn.others.push_back({std::stod(c->attribute("cx")), std::stod(c->attribute("cy"))});
     }
-    std::filesystem::remove_all(folder);
+    return drawn;
+}
+
+}  // namespace
+
+// With Stellarium's catalogue the field shows every star to its limit: the
+// shipped Hipparcos stars by number, and each star the zone files hold
+// without a number at its own place, as a scan of the files written apart
+// from the reader finds them; in a crowded field and about the pole.
+TEST(FinderChart, DrawsEveryStarOfTheDeeperCatalogueInTheField) {
+    const auto zoneStars = chartchecks::zoneFileStars(STELLARIUM_STARS_FOLDER);
+    if (zoneStars.empty()) GTEST_SKIP() << "stellarium-data is not installed";
+    ZoneStarCatalogue deeper;
+    std::vector<std::string> notes;
+    std::string why;
+    ASSERT_TRUE(deeper.open(STELLARIUM_STARS_FOLDER, notes, why)) << why;
+    const StarSource stars(&sky().stars, &deeper);
+    struct Case {
+        const char* name;
+        double raHours, dec, fov;
+        std::size_t least;
+    };
+    const Case cases[] = {{"a 2 degree field in Cygnus", 20.35, 40.0, 2.0, 120},
+                          {"a 3 degree field about the north pole", 2.0, 88.6, 3.0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartRequest request;
+        request.title = "test.str";
+        request.centre = SkyVertex{c.raHours * 15, c.dec};
+        request.fovDegrees = c.fov;
+        const std::vector<ChartFile> files{{"test.str", contentsOf(strfixture::cometTrack("Far", 3, 12.0, 0.1, 0.0, 0.1))}};
+        const auto doc = svgtree::parse(renderStarChart(files, request, &sky(), stars).svg);
+        ASSERT_EQ(doc.error, "");
+        const auto frame = chartchecks::frameOf(doc);
+        EXPECT_EQ(frame.magLimit, 10.5);  // the field asks for 11; the catalogue is complete to 10.5
+        const auto inside = [&](double ra, double dec, double& x, double& y) {
+            if (!frame.toChart(ra, dec, x, y)) return 0;
+            const double margin =
+                std::min({x - frame.left, frame.left + frame.width - x, y - frame.top, frame.top + frame.height - y});
+            return std::fabs(margin) < 0.05 ? -1 : margin > 0 ? 1 : 0;  // -1: where rounding decides
+        };
+        std::set<int> hips, edgeHips;
+        for (const auto& s : chartchecks::catalogue()) {
+            double x, y;
+            if (s.magnitude > 10.5) continue;
+            const int where = inside(s.ra, s.dec, x, y);
+            if (where == 1) hips.insert(s.hip);
+            if (where == -1) edgeHips.insert(s.hip);
+        }
+        std::vector<std::pair<double, double>> others;
+        std::size_t edgeOthers = 0;
+        for (const auto& s : zoneStars) {
+            double x, y;
+            if (s.hip != 0 || s.magnitude > 10.5 + 1e-9) continue;
+            const int where = inside(s.ra, s.dec, x, y);
+            if (where == 1) others.push_back({x, y});
+            edgeOthers += where == -1;
+        }
+        DrawnStars drawn = drawnStars(doc);
+        for (const int hip : edgeHips) drawn.hips.erase(hip);
+        EXPECT_EQ(drawn.hips, hips);
+        EXPECT_GT(others.size(), c.least);
+        // Each star without a number at its place, to the tenth of a unit the chart writes.
+        std::size_t matched = 0;
+        for (const auto& [x, y] : others) {
+            const auto at = std::find_if(drawn.others.begin(), drawn.others.end(), [&](const auto& d) {
+                return std::fabs(d.first - x) <= 0.06 && std::fabs(d.second - y) <= 0.06;
+            });
+            if (at == drawn.others.end()) {
+                ADD_FAILURE() << "no disc at " << x << " " << y;
+                continue;
+            }
+            drawn.others.erase(at);
+            ++matched;
+        }
+        EXPECT_EQ(matched, others.size());
+        EXPECT_LE(drawn.others.size(), edgeOthers);  // nothing else but what lies on the frame's edge
+        const auto subtitle = doc.root->all("text", "subtitle");
+        ASSERT_FALSE(subtitle.empty());
+        EXPECT_NE(subtitle[0]->text.find("stars to magnitude 10.5"), std::string::npos) << subtitle[0]->text;
+        const auto credit = doc.root->all("text", "credit");
+        ASSERT_EQ(credit.size(), 1u);
+        EXPECT_NE(credit[0]->text.find("Tycho-2"), std::string::npos);
+    }
+}
+
+// Without the deeper catalogue a 2-degree field asks for stars to 11, but
+// the title states the faintest the shipped Hipparcos stars reach there.
+TEST(FinderChart, TheTitleStatesTheFaintestStarDrawn) {
+    ChartRequest request = field(20.35, 40.0, 2.0, 11);
+    const auto doc = chartOf(strfixture::cometTrack("Far", 3, 12.0, 0.1, 0.0, 0.1), request);
+    float faintest = 0;
+    for (const auto* c : doc.root->all("circle")) {
+        const std::string hip = c->attribute("data-hip");
+        if (hip.empty()) continue;
+        for (const auto& s : chartchecks::catalogue())
+            if (s.hip == std::stoi(hip)) faintest = std::max(faintest, static_cast<float>(s.magnitude));
+    }
+    ASSERT_GT(faintest, 8.0f);
+    ASSERT_LT(faintest, 10.5f);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "stars to magnitude %.1f", std::ceil(faintest * 10 - 1e-4) / 10);
+    const auto subtitle = doc.root->all("text", "subtitle");
+    ASSERT_FALSE(subtitle.empty());
+    EXPECT_NE(subtitle[0]->text.find(expected), std::string::npos) << subtitle[0]->text;
+    EXPECT_EQ(subtitle[0]->text.find("magnitude 11"), std::string::npos);
+    EXPECT_NE(doc.root->all("text", "credit").at(0)->text.find("Hipparcos catalogue (ESA 1997)"), std::string::npos);
+}
+
+// Records 10 degrees apart through a 5-degree field: the curve still runs
+// across the field from edge to edge, where the old chart drew one tick.
+TEST(FinderChart, ATrackRunsAcrossAFieldNarrowerThanItsSteps) {
+    std::vector<Position> track;
+    for (int i = 0; i < 6; ++i)
+        track.push_back({strfixture::minorLabel("Fast", 1 + i, "Mar", 2026), 9.f, (4.0 + i * 10.0 / 15) / 1.0, 10.0, 50});
+    const auto doc = chartOf(track, field(4.0 + 25.0 / 15, 10.0, 5, 8));
+    const auto frame = chartchecks::frameOf(doc);
+    const auto paths = doc.root->all("path", "track");
+    ASSERT_EQ(paths.size(), 1u);
+    double leftmost = 1e9, rightmost = -1e9;
+    for (const auto& c : svgtree::cubics(paths[0]->attribute("d")))
+        for (int k = 0; k <= 20000; ++k) {
+            const auto [x, y] = chartchecks::pointOf(c, k / 20000.0);
+            if (y >= frame.top && y <= frame.top + frame.height && x >= frame.left && x <= frame.left + frame.width) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    EXPECT_LT(leftmost, frame.left + 1);
+    EXPECT_GT(rightmost, frame.left + frame.width - 1);
+}
+
+// A chosen centre stays the centre, even a pole without --fov; a band
+// taller than 150 degrees still labels its meridians.
+TEST(FinderChart, APoleCentreGivesAPolarChartAndATallBandItsHours) {
+    const auto track = strfixture::cometTrack("Round", 24, 0.0, 1.0, -70.0, 6.0);
+    ChartRequest polar;
+    polar.centre = SkyVertex{0, 90};
+    const auto frame = chartchecks::frameOf(chartOf(track, polar));
+    EXPECT_EQ(frame.projection, "stereographic");
+    EXPECT_EQ(frame.centreDec, 90.0);
+    ChartRequest band;
+    band.fovDegrees = 360;
+    const auto doc = chartOf(track, band);
+    EXPECT_EQ(chartchecks::frameOf(doc).projection, "mercator");
+    std::set<std::string> hours;
+    for (const auto* t : doc.root->all("text", "axis"))
+        if (t->text.find('h') != std::string::npos) hours.insert(t->text);
+    EXPECT_GE(hours.size(), 6u);
+}
+
+namespace {
+
+// A layer as an observer's site would add: faint before a time, a line of title.
+class FaintBefore : public chart::ChartLayer {
+public:
+    explicit FaintBefore(double jd) : jd_(jd) {}
+    bool faintAt(const BodyTrack&, double jd) const override { return jd < jd_; }
+    std::vector<std::string> titleLines() const override { return {"below the horizon before 11 Jan"}; }
+
+private:
+    double jd_;
+};
+
+}  // namespace
+
+// What a later layer says is faint is drawn faint, and the rest not; the
+// two parts meet at a record; the layer's line joins the title.
+TEST(FinderChart, ALayerDrawsPartsOfATrackFaint) {
+    const FaintBefore layer(2461041.5 + 10);  // 2026 January 11
+    ChartRequest request;
+    request.layers = {&layer};
+    const auto doc = chartOf(strfixture::cometTrack("Comet", 10, 3.0, 0.05, 10.0, 0.3), request);
+    const auto bright = doc.root->all("path", "track"), faint = doc.root->all("path", "track faint");
+    ASSERT_EQ(bright.size(), 1u);
+    ASSERT_EQ(faint.size(), 1u);
+    // Records 1..4 Jan are days 1, 4, 7, 10 before the 11th: the faint part runs to the 5th record, where the bright one starts.
+    const auto faintEnds = svgtree::vertices(faint[0]->attribute("d")), brightEnds = svgtree::vertices(bright[0]->attribute("d"));
+    EXPECT_EQ(faintEnds.size(), 5u);
+    EXPECT_EQ(brightEnds.size(), 6u);
+    EXPECT_NEAR(faintEnds.back().x, brightEnds.front().x, 0.01);
+    EXPECT_NEAR(faintEnds.back().y, brightEnds.front().y, 0.01);
+    bool titled = false;
+    for (const auto* t : doc.root->all("text")) titled = titled || t->text == "below the horizon before 11 Jan";
+    EXPECT_TRUE(titled);
+}
+
+// At night every colour of the chart is a red on black.
+TEST(FinderChart, NightIsRedOnBlack) {
+    ChartRequest night;
+    night.night = true;
+    const auto positions = concat({strfixture::cometTrack("Halley", 5, 4.0, 0.1, 10.0, 0.5),
+                                   {{strfixture::planetLabel("Mars", 1, "Jan", 2026), 1.0f, 4.3, 11.0, 68},
+                                    {strfixture::planetLabel("Mars", 15, "Jan", 2026), 1.1f, 4.4, 11.5, 68}}});
+    const std::string svg = renderStarChart(contentsOf(positions), [&] {
+                                ChartRequest r = night;
+                                r.title = "night.str";
+                                return r;
+                            }(), &sky()).svg;
+    std::size_t colours = 0;
+    for (std::size_t at = svg.find('#'); at != std::string::npos; at = svg.find('#', at + 1)) {
+        if (at + 7 > svg.size() || !std::isxdigit(static_cast<unsigned char>(svg[at + 6]))) continue;
+        const int r = std::stoi(svg.substr(at + 1, 2), nullptr, 16), g = std::stoi(svg.substr(at + 3, 2), nullptr, 16),
+                  b = std::stoi(svg.substr(at + 5, 2), nullptr, 16);
+        ++colours;
+        if (r == 0 && g == 0 && b == 0) continue;  // the paper
+        EXPECT_LE(g, 0.6 * r) << svg.substr(at, 7);
+        EXPECT_LE(b, 0.6 * r) << svg.substr(at, 7);
+    }
+    EXPECT_GT(colours, 10u);
+    EXPECT_NE(svg.find(".paper { fill: #000000; }"), std::string::npos);
+}
+
+// The brightest star of a field keeps its name even where a track starts
+// beside it and its date and name would take the room.
+TEST(FinderChart, TheBrightestStarsAreNamedBesideATrack) {
+    const struct {
+        const char* star;
+        double raHours, dec;
+    } cases[] = {{"Altair", 19.8464, 8.8683}, {"Regulus", 10.1395, 11.9672}, {"Aldebaran", 4.5987, 16.5093}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.star);
+        const auto doc = chartOf(strfixture::cometTrack("Comet", 10, c.raHours, 0.01, c.dec, 0.1));
+        std::set<std::string> names;
+        for (const auto* t : doc.root->all("text", "star-name")) names.insert(t->text);
+        EXPECT_TRUE(names.count(c.star));
+        chartchecks::expectNoTwoOverlap(chartchecks::labelBoxes(doc));
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <expat.h>
 
+#include <cctype>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -75,25 +77,63 @@ inline Document parse(const std::string& xml) {
 }
 
 struct Vertex {
-    char command;  // 'M' or 'L'
+    char command;  // 'M', 'L' or 'C' (then x, y is where the curve ends)
     double x, y;
 };
 
-// The vertices of path data made of M and L steps only.
-inline std::vector<Vertex> vertices(const std::string& d) {
-    std::vector<Vertex> out;
+// A cubic Bézier piece of a path: from (x0, y0) with control points
+// (x1, y1), (x2, y2) to (x3, y3).
+struct Cubic {
+    double x0, y0, x1, y1, x2, y2, x3, y3;
+};
+
+// The numbers of path data after each command letter, with the letters.
+inline std::vector<std::pair<char, std::vector<double>>> pathSteps(const std::string& d) {
+    std::vector<std::pair<char, std::vector<double>>> steps;
     std::size_t i = 0;
     while (i < d.size()) {
-        if (d[i] == 'M' || d[i] == 'L') {
-            Vertex v{d[i], 0, 0};
+        if (std::isalpha(static_cast<unsigned char>(d[i]))) {
+            steps.push_back({d[i], {}});
+            ++i;
+        } else if (d[i] == '-' || d[i] == '.' || std::isdigit(static_cast<unsigned char>(d[i]))) {
             std::size_t used = 0;
-            v.x = std::stod(d.substr(i + 1), &used);
-            i += 1 + used;
-            v.y = std::stod(d.substr(i), &used);
+            const double v = std::stod(d.substr(i), &used);
+            if (!steps.empty()) steps.back().second.push_back(v);
             i += used;
-            out.push_back(v);
         } else {
             ++i;
+        }
+    }
+    return steps;
+}
+
+// The vertices of path data made of M, L and C steps: where each step ends.
+inline std::vector<Vertex> vertices(const std::string& d) {
+    std::vector<Vertex> out;
+    for (const auto& [command, numbers] : pathSteps(d)) {
+        const std::size_t per = command == 'C' ? 6 : 2;
+        for (std::size_t k = 0; k + per <= numbers.size(); k += per)
+            out.push_back({command, numbers[k + per - 2], numbers[k + per - 1]});
+    }
+    return out;
+}
+
+// The cubic pieces of path data (an L step as a straight cubic).
+inline std::vector<Cubic> cubics(const std::string& d) {
+    std::vector<Cubic> out;
+    double x = 0, y = 0;
+    for (const auto& [command, numbers] : pathSteps(d)) {
+        if (command == 'M' && numbers.size() >= 2) {
+            x = numbers[0], y = numbers[1];
+        } else if (command == 'L' && numbers.size() >= 2) {
+            out.push_back({x, y, x, y, numbers[0], numbers[1], numbers[0], numbers[1]});
+            x = numbers[0], y = numbers[1];
+        } else if (command == 'C') {
+            for (std::size_t k = 0; k + 6 <= numbers.size(); k += 6) {
+                out.push_back({x, y, numbers[k], numbers[k + 1], numbers[k + 2], numbers[k + 3], numbers[k + 4],
+                               numbers[k + 5]});
+                x = numbers[k + 4], y = numbers[k + 5];
+            }
         }
     }
     return out;

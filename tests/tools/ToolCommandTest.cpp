@@ -61,8 +61,8 @@ TEST_F(ToolCommand, BothToolsRejectWrongUse) {
         {STRDUMP + " --xml comet.str", 2, "usage: strdump"},
         {STRDUMP + " one.str two.str", 2, "usage: strdump"},
         {STRDUMP + " missing.str", 1, "strdump: missing.str: No such file or directory"},
-        {STRCHART + " comet.str", 2, "strchart: a position file and -o CHART are needed\nusage: strchart"},
-        {STRCHART + " -o chart.svg", 2, "strchart: a position file and -o CHART are needed\nusage: strchart"},
+        {STRCHART + " comet.str", 2, "strchart: one or more position files and -o CHART are needed\nusage: strchart"},
+        {STRCHART + " -o chart.svg", 2, "strchart: one or more position files and -o CHART are needed\nusage: strchart"},
         {STRCHART + " missing.str -o chart.svg", 1, "strchart: missing.str: No such file or directory"},
     };
     for (const auto& c : cases) {
@@ -94,8 +94,10 @@ TEST_F(ToolCommand, StrchartRefusesToOverwriteItsInput) {
     for (const std::string& output : std::vector<std::string>{"comet.svg", "./sub/../comet.svg", path("comet.svg")}) {
         SCOPED_TRACE(output);
         const Outcome r = run("cd '" + dir_.string() + "' && '" + STRCHART + "' comet.svg -o '" + output + "'");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("refusing to overwrite the input file"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("strchart: " + output + " is the same file as the input comet.svg; nothing was written"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(slurp(path("comet.svg")), std::string(sound_.begin(), sound_.end()));
     }
 }

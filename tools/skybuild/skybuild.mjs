@@ -30,12 +30,31 @@ class Out {
     this.u8(b.length);
     this.parts.push(b);
   }
-  magic(m) { if (m.length !== 8) throw new Error(m); this.bytes(Buffer.from(m, "latin1")); }
-  save(name) {
-    const all = Buffer.concat(this.parts);
+  // Every file: its 8-byte magic, the size of the body, the CRC-32 of the
+  // body, then the body.
+  save(name, magic) {
+    if (magic.length !== 8) throw new Error(magic);
+    const body = Buffer.concat(this.parts);
+    const header = Buffer.alloc(16);
+    header.write(magic, 0, "latin1");
+    header.writeUInt32LE(body.length, 8);
+    header.writeUInt32LE(crc32(body), 12);
+    const all = Buffer.concat([header, body]);
     writeFileSync(join(target, name), all);
     console.log(`${name}: ${all.length} bytes`);
   }
+}
+
+// CRC-32 of the polynomial zlib and PNG use (reflected 0xEDB88320).
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
 }
 
 const MICRO = 1e6;
@@ -88,8 +107,7 @@ const BANDS = 60;
   for (let c = 0; c < totalCells; ++c) start[c + 1] += start[c];
 
   const out = new Out();
-  out.magic("VLSTARS1");
-  out.u32(stars.length);
+    out.u32(stars.length);
   out.u16(BANDS);
   out.u16(0);
   for (const n of cellsIn) out.u16(n);
@@ -101,18 +119,48 @@ const BANDS = 60;
     out.i16(s.mag);
     out.i16(s.bv);
   }
-  out.save("sky-stars.bin");
+  out.save("sky-stars.bin", "VLSTARS2");
 }
 
-// ---- star names, by catalogue number.
+// ---- star names, by catalogue number. The package gives some proper names
+// to more than one star (Tarazed to γ and η Aql, Atik to ο and ζ Per). Each
+// such name stays only on the star the IAU Catalog of Star Names (WGSN) gives
+// it to; a name the IAU list does not hold is dropped from all its stars,
+// which keep their designations. The build stops if any name is left twice.
+const IAU_STAR_OF_NAME = {
+  Alnair: 109268, Angetenar: 13288, Atik: 17448, Beemim: 20535, Castula: 4422, Fawaris: 97165,
+  Markab: 113963, Markeb: 45941, Menkar: 14135, Muscida: 41704, Nembus: 7607, Propus: 29655,
+  Tarazed: 97278, Terebellum: 98066, Ukdah: 47431, Zubenelgenubi: 72622,
+};
 {
   const names = json("starnames.json");
   const clean = (s) => (s && !s.includes("undefined") ? s : "");
   const entries = Object.keys(names)
     .map((k) => ({ ...names[k], hip: Number(k) }))
     .sort((a, b) => a.hip - b.hip);
+  const starsOf = new Map();
+  for (const e of entries) if (clean(e.name)) starsOf.set(e.name, [...(starsOf.get(e.name) ?? []), e.hip]);
+  const dropped = [];
+  for (const e of entries) {
+    const shared = starsOf.get(clean(e.name));
+    if (!shared || shared.length < 2) continue;
+    const owner = IAU_STAR_OF_NAME[e.name];
+    if (owner !== undefined && !shared.includes(owner)) throw new Error(`${e.name}: HIP ${owner} is not among ${shared}`);
+    if (e.hip !== owner) {
+      dropped.push(`${e.name} (HIP ${e.hip})`);
+      e.name = "";
+    }
+  }
+  for (const name of Object.keys(IAU_STAR_OF_NAME))
+    if ((starsOf.get(name) ?? []).length < 2) throw new Error(`${name} is no longer shared; its entry can go`);
+  const seen = new Set();
+  for (const e of entries) {
+    const n = clean(e.name);
+    if (n && seen.has(n)) throw new Error(`${n} named twice`);
+    if (n) seen.add(n);
+  }
+  console.log(`names given to more than one star, left out: ${dropped.join(", ")}`);
   const out = new Out();
-  out.magic("VLNAMES1");
   out.u32(entries.length);
   for (const e of entries) {
     out.i32(e.hip);
@@ -121,15 +169,14 @@ const BANDS = 60;
     out.text(clean(e.flam));
     out.text(clean(e.c));
   }
-  out.save("sky-starnames.bin");
+  out.save("sky-starnames.bin", "VLNAMES2");
 }
 
 // ---- constellation figures and boundaries: named sets of polylines.
 function saveLines(file, features, idOf) {
   const sorted = features.map((f) => ({ id: idOf(f), lines: f.geometry.coordinates }));
   const out = new Out();
-  out.magic("VLLINES1");
-  out.u32(sorted.length);
+    out.u32(sorted.length);
   for (const f of sorted) {
     out.text(f.id);
     out.u16(f.lines.length);
@@ -141,7 +188,7 @@ function saveLines(file, features, idOf) {
       }
     }
   }
-  out.save(file);
+  out.save(file, "VLLINES2");
 }
 saveLines("sky-figures.bin", json("constellations.lines.json").features, (f) => f.id);
 saveLines("sky-boundaries.bin", json("constellations.borders.json").features, (f) => f.ids);
@@ -150,8 +197,7 @@ saveLines("sky-boundaries.bin", json("constellations.borders.json").features, (f
 {
   const features = json("constellations.json").features;
   const out = new Out();
-  out.magic("VLCONST1");
-  out.u32(features.length);
+    out.u32(features.length);
   for (const f of features) {
     out.text(f.id);
     out.text(f.properties.name);
@@ -159,7 +205,7 @@ saveLines("sky-boundaries.bin", json("constellations.borders.json").features, (f
     out.i32(raMicro(f.geometry.coordinates[0]));
     out.i32(decMicro(f.geometry.coordinates[1]));
   }
-  out.save("sky-constellations.bin");
+  out.save("sky-constellations.bin", "VLCONST2");
 }
 
 // ---- deep-sky objects: the Messier objects, and the NGC and IC objects
@@ -197,8 +243,7 @@ const DSO_TYPES = ["gg", "g", "s", "s0", "sd", "i", "e", "oc", "gc", "dn", "bn",
   }
   objects.sort((a, b) => a.mag - b.mag || byText(a.desig, b.desig));
   const out = new Out();
-  out.magic("VLDSOS01");
-  out.u32(objects.length);
+    out.u32(objects.length);
   for (const o of objects) {
     out.i32(o.ra);
     out.i32(o.dec);
@@ -208,5 +253,5 @@ const DSO_TYPES = ["gg", "g", "s", "s0", "sd", "i", "e", "oc", "gc", "dn", "bn",
     out.text(o.desig);
     out.text(o.name);
   }
-  out.save("sky-dsos.bin");
+  out.save("sky-dsos.bin", "VLDSOS02");
 }

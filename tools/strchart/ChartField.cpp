@@ -23,9 +23,9 @@ double meanDirection(const std::vector<SkyVertex>& points, SkyVertex& mean) {
         mean = {0, 0};
         return 0;
     }
-    mean.ra = std::atan2(sum.y, sum.x) * DEGREES_PER_RADIAN;
+    mean.ra = arctangent2(sum.y, sum.x) * DEGREES_PER_RADIAN;
     if (mean.ra < 0) mean.ra += 360;
-    mean.dec = std::asin(std::clamp(sum.z / length, -1.0, 1.0)) * DEGREES_PER_RADIAN;
+    mean.dec = arcsine(std::clamp(sum.z / length, -1.0, 1.0)) * DEGREES_PER_RADIAN;
     return length / static_cast<double>(points.size());
 }
 
@@ -71,7 +71,7 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
         bool all = true;
         for (const auto& p : fitPoints) {
             PlanePoint q;
-            if (projectSky(field.projection, p.ra, p.dec, q) && std::hypot(q.x, q.y) < 2 * std::tan(50 * DEGREE_TO_RAD))
+            if (projectSky(field.projection, p.ra, p.dec, q) && hypotenuse(q.x, q.y) < 2 * tangent(50 * DEGREE_TO_RAD))
                 plane.push_back(q);
             else
                 all = false;
@@ -80,7 +80,10 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
     };
     if (!wide) {
         field.projection = {ProjectionKind::Stereographic, centre.ra, centre.dec};
-        if (!projectAll() && !request.fovDegrees) wide = true;  // a track reaches 100 degrees from the middle
+        // A track that reaches 100 degrees from its middle takes the band; a
+        // centre the user chose (a pole, say) stays the centre, and the field
+        // shows what lies within reach of it.
+        if (!projectAll() && !request.fovDegrees && !fixedCentre) wide = true;
     }
     if (!wide && !fixedCentre && !plane.empty()) {
         // Centre the field on the middle of the tracks' extent rather than their mean.
@@ -98,18 +101,24 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
         for (const auto& q : plane) maxX = std::max(maxX, std::fabs(q.x)), maxY = std::max(maxY, std::fabs(q.y));
         double halfWidth, halfHeight;
         if (request.fovDegrees) {
-            halfWidth = 2 * std::tan(*request.fovDegrees / 4 * DEGREE_TO_RAD);
+            halfWidth = 2 * tangent(*request.fovDegrees / 4 * DEGREE_TO_RAD);
             // A chosen field keeps the chart's usual shape; fitted ones follow the tracks.
             halfHeight =
                 halfWidth * std::clamp(fixedCentre || maxX == 0 ? 0.75 : maxY / maxX, space.minAspect, space.maxAspect);
             // On a page the plot's own shape; the width asked for is the width shown.
             if (space.height > 0) halfHeight = halfWidth * space.height / space.width;
+        } else if (plane.empty() && fixedCentre) {
+            // Nothing of the tracks within reach of the chosen centre: a wide view about it.
+            halfWidth = 2 * tangent(60.0 / 4 * DEGREE_TO_RAD);
+            halfHeight = halfWidth * 0.75;
         } else {
             // A margin around the tracks, and never narrower than half a degree.
             const double least = 0.25 * DEGREE_TO_RAD;
             halfWidth = std::max(maxX * 1.15, least);
             halfHeight = std::max(maxY * 1.15, least * space.minAspect);
             halfWidth = std::max(halfWidth, halfHeight * space.minAspect);
+            // A stereographic field is at most 180 degrees across (2 tan 45 degrees on the plane).
+            halfWidth = std::min(halfWidth, 2.0), halfHeight = std::min(halfHeight, 2.0);
         }
         placePlot(field, halfWidth, halfHeight, space);
         return field;
@@ -125,7 +134,7 @@ Field fitField(const ChartRequest& request, const std::vector<SkyVertex>& fitPoi
     if (fitPoints.empty()) decLo = -60, decHi = 60;
     const double halfWidth = request.fovDegrees ? std::min(*request.fovDegrees, 360.0) / 2 * DEGREE_TO_RAD
                                                 : std::min(PI, maxX * 1.05 + 5 * DEGREE_TO_RAD);
-    const auto mercatorY = [](double dec) { return std::log(std::tan(PI / 4 + dec * DEGREE_TO_RAD / 2)); };
+    const auto mercatorY = [](double dec) { return logarithm(tangent(PI / 4 + dec * DEGREE_TO_RAD / 2)); };
     const double yLimit = mercatorY(80);
     double yLo, yHi;
     if (request.fovDegrees) {
@@ -177,7 +186,7 @@ VisibleSky visibleSky(const Field& field) {
 
 double defaultMagnitudeLimit(const Field& field) {
     const double width = std::max(field.widthDegrees(), 0.01);
-    const double f = std::log(width / NARROW_FIELD_DEGREES) / std::log(WIDE_FIELD_DEGREES / NARROW_FIELD_DEGREES);
+    const double f = logarithm(width / NARROW_FIELD_DEGREES) / logarithm(WIDE_FIELD_DEGREES / NARROW_FIELD_DEGREES);
     const double limit = NARROW_FIELD_LIMIT - (NARROW_FIELD_LIMIT - WIDE_FIELD_LIMIT) * f;
     return std::round(std::clamp(limit, WIDE_FIELD_LIMIT, NARROW_FIELD_LIMIT) * 2) / 2;
 }

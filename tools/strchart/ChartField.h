@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "astro/Constants.h"
-#include "tools/strchart/SkyCatalogue.h"
+#include "astro/Elementary.h"
+#include "tools/sky/SkyCatalogue.h"
 #include "tools/strchart/SkyProjection.h"
 #include "tools/strchart/StarChart.h"
 
@@ -60,7 +61,7 @@ struct Unit {
 };
 inline Unit unitOf(double ra, double dec) {
     const double a = ra * DEGREE_TO_RAD, d = dec * DEGREE_TO_RAD;
-    return {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+    return {cosine(d) * cosine(a), cosine(d) * sine(a), sine(d)};
 }
 
 struct PlotSpace {

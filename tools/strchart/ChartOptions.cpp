@@ -1,70 +1,144 @@
 #include "tools/strchart/ChartOptions.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
 #include "astro/Calendar.h"
+#include "tools/sky/ZoneStarCatalogue.h"
 
 namespace strtools {
 
 const char* const CHART_USAGE =
-    "usage: strchart FILE -o CHART.svg|CHART.pdf|CHART.png [options]\n"
-    "  --centre BODY[@YYYY-MM-DD] | --centre RA,DEC   RA in hours or h:m:s, Dec in degrees or d:m:s\n"
+    "usage: strchart FILE... -o CHART.svg|CHART.pdf|CHART.png [options]\n"
+    "  --centre BODY[@DATE] | --centre RA,DEC   RA in hours, h:m:s or 14h30m00s; DEC in degrees, d:m:s or -5\xC2\xB0"
+    "30'\n"
     "  --fov DEG            width of the field (default: fitted to the tracks)\n"
-    "  --mag-limit M        faintest star drawn (default: from the field, 6.5 to 11)\n"
-    "  --on YYYY-MM-DD[.d]  mark where each body is on that date\n"
-    "  --body NAME          only this body's track\n"
+    "  --mag-limit M        faintest star drawn (default: from the field, 6.5 to 11, as deep as the catalogue)\n"
+    "  --body NAME          only this body's track; again for more (the start of a name will do)\n"
+    "  --from DATE          only the records of this date and later\n"
+    "  --to DATE            only the records of this date and earlier\n"
+    "  --on DATE            mark where each body is on that date; again for more dates\n"
     "  --dates-every N      a date label every N records (default: as many as fit)\n"
+    "  --magnitudes         the body's magnitude beside every date\n"
+    "  --stars FOLDER|hipparcos   the deeper star catalogue (default: stellarium-data's, when installed)\n"
     "  --page A4|letter [--landscape]   one printable page with margins\n"
-    "  --night              light on dark, for the screen\n";
+    "  --night              red on black, for the eyepiece\n"
+    "DATE is YYYY-MM-DD or YYYY-MM-DD.d (a fraction of the day)\n";
 
 namespace {
 
-bool parseNumber(const std::string& text, double& value) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point and at least one digit: no sign, no
+// exponent, no "nan".
+bool parseUnsigned(const std::string& text, double& value) {
+    int digits = 0, points = 0;
+    for (const char c : text) {
+        if (isDigit(c))
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value);
 }
+
+// A plain decimal number with an optional sign.
+bool parseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    const bool sign = text[0] == '+' || text[0] == '-';
+    if (!parseUnsigned(sign ? text.substr(1) : text, value)) return false;
+    if (text[0] == '-') value = -value;
+    return true;
+}
+
+// The marks that may end the field of each place, hours or degrees first.
+struct Marks {
+    const char* first[3];
+    const char* minute[3];
+    const char* second[3];
+};
+constexpr Marks HOUR_MARKS{{"h", nullptr, nullptr}, {"m", nullptr, nullptr}, {"s", nullptr, nullptr}};
+constexpr Marks DEGREE_MARKS{{"\xC2\xB0", "d", "\xF8"}, {"'", "\xE2\x80\xB2", "m"}, {"\"", "\xE2\x80\xB3", "s"}};
+
+// Up to three fields (whole hours or degrees, minutes, seconds), each a
+// number ended by its place's mark or by a colon; the last one may go
+// unmarked. Blanks may stand between the fields.
+bool parseFields(const std::string& text, const Marks& marks, double& value) {
+    double fields[3] = {0, 0, 0};
+    std::size_t at = 0, count = 0;
+    bool colons = false, marked = false, fraction = false;
+    while (true) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at == text.size()) break;
+        if (count == 3 || fraction) return false;  // a field after seconds, or after one with decimals
+        const std::size_t start = at;
+        while (at < text.size() && (isDigit(text[at]) || text[at] == '.')) ++at;
+        if (!parseUnsigned(text.substr(start, at - start), fields[count])) return false;
+        fraction = fields[count] != std::floor(fields[count]);
+        while (at < text.size() && text[at] == ' ') ++at;
+        bool ended = at == text.size();
+        if (!ended && text[at] == ':') {
+            if (marked) return false;
+            colons = true;
+            ++at;
+            if (at == text.size()) return false;
+        } else if (!ended) {
+            const char* const* options = count == 0 ? marks.first : count == 1 ? marks.minute : marks.second;
+            bool found = false;
+            for (int i = 0; i < 3 && !found; ++i) {
+                const char* mark = options[i];
+                if (mark != nullptr && text.compare(at, std::char_traits<char>::length(mark), mark) == 0) {
+                    at += std::char_traits<char>::length(mark);
+                    found = true;
+                }
+            }
+            if (!found || colons) return false;
+            marked = true;
+        }
+        ++count;
+    }
+    if (count == 0 || fields[1] >= 60 || fields[2] >= 60) return false;
+    value = fields[0] + fields[1] / 60 + fields[2] / 3600;
+    return true;
+}
+
+bool isLeap(int year) { return year < 1583 ? year % 4 == 0 : (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace
 
-bool parseSexagesimal(const std::string& text, double& value) {
-    if (text.find(':') == std::string::npos) return parseNumber(text, value);
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string body = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? text.substr(1) : text;
-    double parts[3] = {0, 0, 0};
-    std::size_t count = 0, from = 0;
-    while (count < 3) {
-        const std::size_t colon = body.find(':', from);
-        const std::string part = body.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-        if (!parseNumber(part, parts[count]) || parts[count] < 0 || part[0] == '+' || part[0] == '-') return false;
-        ++count;
-        if (colon == std::string::npos) break;
-        from = colon + 1;
-        if (count == 3) return false;
-    }
-    if (parts[1] >= 60 || parts[2] >= 60 || (count > 1 && parts[0] != std::floor(parts[0])) ||
-        (count > 2 && parts[1] != std::floor(parts[1])))
-        return false;
-    value = parts[0] + parts[1] / 60 + parts[2] / 3600;
-    if (negative) value = -value;
+bool parseRightAscension(const std::string& text, double& hours) { return parseFields(text, HOUR_MARKS, hours); }
+
+bool parseDeclination(const std::string& text, double& degrees) {
+    if (text.empty()) return false;
+    const bool sign = text[0] == '+' || text[0] == '-';
+    if (!parseFields(sign ? text.substr(1) : text, DEGREE_MARKS, degrees)) return false;
+    if (text[0] == '-') degrees = -degrees;
     return true;
 }
 
 bool parseChartDate(const std::string& text, double& julianDay) {
-    int year = 0, month = 0, day = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3 || used != 10 || text[4] != '-' ||
-        text[7] != '-')
-        return false;
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return false;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isDigit(text[i])) return false;
+    const int year = std::atoi(text.substr(0, 4).c_str()), month = std::atoi(text.substr(5, 2).c_str()),
+              day = std::atoi(text.substr(8, 2).c_str());
     double fraction = 0;
     if (text.size() > 10) {
-        std::string decimals = "0";
-        decimals += text.substr(10);
-        if (text[10] != '.' || !parseNumber(decimals, fraction)) return false;
+        // Decimals of the day, nothing else: "17.5e3" is no date.
+        if (text[10] != '.' || text.size() == 11) return false;
+        for (std::size_t i = 11; i < text.size(); ++i)
+            if (!isDigit(text[i])) return false;
+        fraction = std::strtod(text.c_str() + 10, nullptr);
     }
-    static constexpr int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1000 || month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1000 || month < 1 || month > 12 || day < 1) return false;
+    if (day > DAYS[month - 1] + (month == 2 && isLeap(year) ? 1 : 0)) return false;
+    if (year == 1582 && month == 10 && day > 4 && day < 15) return false;  // not in either calendar
     julianDay =
         ::julianDay(CalendarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), day + fraction});
     return true;
@@ -72,8 +146,9 @@ bool parseChartDate(const std::string& text, double& julianDay) {
 
 bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& options, std::string& error) {
     ChartRequest& r = options.request;
-    bool landscape = false;
+    bool landscape = false, onlyHipparcos = false;
     std::string page;
+    options.starsFolder = STELLARIUM_STARS_FOLDER;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i], value;
         bool hasValue = false;
@@ -82,8 +157,8 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
             arg = arg.substr(0, arg.find('='));
             hasValue = true;
         }
-        static const char* const WITH_VALUE[] = {"-o",   "--centre", "--fov",         "--mag-limit",
-                                                 "--on", "--body",   "--dates-every", "--page"};
+        static const char* const WITH_VALUE[] = {"-o",     "--centre", "--fov",         "--mag-limit", "--on",  "--body",
+                                                 "--from", "--to",     "--dates-every", "--page",      "--stars"};
         bool needsValue = false;
         for (const char* name : WITH_VALUE) needsValue = needsValue || arg == name;
         if (needsValue && !hasValue) {
@@ -104,23 +179,32 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
         if (arg == "-h" || arg == "--help") {
             options.help = true;
         } else if (arg == "-o") {
+            if (!options.output.empty()) return refuse("one chart; -o is given once");
             if (!chartFormatOf(value, options.format)) return refuse("a file name ending in .svg, .pdf or .png");
             options.output = value;
         } else if (arg == "--centre") {
+            // Coordinates begin as a number does and hold a comma; anything else names a body.
             const std::size_t comma = value.find(',');
-            double ra = 0, dec = 0;
-            if (comma != std::string::npos && parseSexagesimal(value.substr(0, comma), ra) &&
-                parseSexagesimal(value.substr(comma + 1), dec)) {
-                if (ra < 0 || ra >= 24 || dec < -90 || dec > 90)
+            const bool coordinates = comma != std::string::npos && !value.empty() &&
+                                     (isDigit(value[0]) || value[0] == '.' || value[0] == '+' || value[0] == '-');
+            if (coordinates) {
+                double ra = 0, dec = 0;
+                if (!parseRightAscension(value.substr(0, comma), ra) || !parseDeclination(value.substr(comma + 1), dec))
+                    return refuse("RA,DEC: a right ascension in hours (5.5, 5:30:00, 5h30m00s) and a declination in "
+                                  "degrees (-12.5, -12:30:00, -12\xC2\xB0" "30'00\")");
+                if (ra >= 24 || dec < -90 || dec > 90)
                     return refuse("RA,DEC with 0 <= RA < 24 hours and -90 <= DEC <= +90 degrees");
                 r.centre = SkyVertex{ra * 15, dec};
+                r.centreBody.clear();
             } else {
                 const std::size_t at = value.find('@');
                 r.centreBody = value.substr(0, at);
+                r.centre.reset();
+                r.centreJulianDay.reset();
                 if (r.centreBody.empty()) return refuse("BODY, BODY@YYYY-MM-DD or RA,DEC");
                 if (at != std::string::npos) {
                     double jd = 0;
-                    if (!parseChartDate(value.substr(at + 1), jd)) return refuse("BODY@YYYY-MM-DD[.d]");
+                    if (!parseChartDate(value.substr(at + 1), jd)) return refuse("BODY@YYYY-MM-DD[.d], a date that exists");
                     r.centreJulianDay = jd;
                 }
             }
@@ -131,16 +215,32 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
             if (!parseNumber(value, number) || number < -2 || number > 15) return refuse("a magnitude from -2 to 15");
             r.magLimit = number;
         } else if (arg == "--on") {
-            if (!parseChartDate(value, number)) return refuse("YYYY-MM-DD or YYYY-MM-DD.d");
-            r.onJulianDay = number;
-            r.onText = value;
+            if (!parseChartDate(value, number)) return refuse("YYYY-MM-DD or YYYY-MM-DD.d, a date that exists");
+            for (const ChartDate& d : r.onDates)
+                if (d.julianDay == number) return refuse("each date once (" + d.text + " is given already)");
+            r.onDates.push_back({number, value});
+        } else if (arg == "--from" || arg == "--to") {
+            if (!parseChartDate(value, number)) return refuse("YYYY-MM-DD or YYYY-MM-DD.d, a date that exists");
+            std::optional<double>& bound = arg == "--from" ? r.fromJulianDay : r.toJulianDay;
+            if (bound) return refuse("one date; " + arg + " is given once");
+            bound = number;
         } else if (arg == "--body") {
-            if (value.empty()) return refuse("the name of a body in the file");
-            r.bodyName = value;
+            if (value.empty()) return refuse("the name of a body in the files");
+            r.bodyNames.push_back(value);
         } else if (arg == "--dates-every") {
             if (!parseNumber(value, number) || number < 1 || number > 32767 || number != std::floor(number))
                 return refuse("a whole number from 1 to 32767");
             r.datesEvery = static_cast<std::size_t>(number);
+        } else if (arg == "--magnitudes") {
+            r.magnitudes = true;
+        } else if (arg == "--stars") {
+            if (value == "hipparcos") {
+                onlyHipparcos = true;
+            } else {
+                if (value.empty()) return refuse("a folder of Stellarium's star catalogue, or hipparcos");
+                options.starsFolder = value.back() == '/' ? value : value + "/";
+                onlyHipparcos = false;
+            }
         } else if (arg == "--page") {
             std::string lower;
             for (const char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -150,19 +250,21 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
             landscape = true;
         } else if (arg == "--night") {
             r.night = true;
-        } else if (!arg.empty() && arg[0] == '-') {
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = arg + ": unknown option";
             return false;
-        } else if (options.input.empty()) {
-            options.input = arg;
         } else {
-            error = "\"" + arg + "\": only one position file can be charted";
-            return false;
+            options.inputs.push_back(arg);
         }
     }
     if (options.help) return true;
+    if (onlyHipparcos) options.starsFolder.clear();
     if (landscape && page.empty()) {
         error = "--landscape: needs --page A4 or --page letter";
+        return false;
+    }
+    if (r.fromJulianDay && r.toJulianDay && *r.fromJulianDay > *r.toJulianDay) {
+        error = "--from: the date is after the date of --to";
         return false;
     }
     if (!page.empty()) {
@@ -171,8 +273,8 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
         r.pageHeight = page == "a4" ? 841.89 : 792.0;
         if (landscape) std::swap(r.pageWidth, r.pageHeight);
     }
-    if (options.input.empty() || options.output.empty()) {
-        error = "a position file and -o CHART are needed";
+    if (options.inputs.empty() || options.output.empty()) {
+        error = "one or more position files and -o CHART are needed";
         return false;
     }
     return true;

@@ -2,15 +2,14 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <librsvg/rsvg.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+
+#include "system/DeviceError.h"
+#include "system/FileIO.h"
 
 namespace strtools {
 
@@ -88,45 +87,31 @@ bool renderChart(const std::string& svg, ChartFormat format, std::string& bytes,
     return ok;
 }
 
-bool writeReplacing(const std::string& path, const std::string& bytes, std::string& error) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        error = "exists and is not a regular file";
+bool writeChart(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string refusal = replacementRefusal(path.c_str());
+    if (!refusal.empty()) {
+        error = refusal;
         return false;
     }
-    const std::filesystem::path target(path);
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string pattern = (target.parent_path() / hidden).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
+    const auto reason = [] {
+        const int system = lastDeviceError();
+        return system != 0 ? std::string(std::strerror(system)) : std::string("the system refused it");
+    };
+    FileHandle* file = openReplacement(path.c_str());
+    if (file == nullptr) {
+        error = reason();
         return false;
     }
-    // A new chart gets the permissions any new file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    int failure = ok ? 0 : errno;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            failure = n < 0 ? errno : EIO;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
+    if (!writeBlock(file, bytes.data(), bytes.size())) {
+        error = reason();
+        discardReplacement(file);
+        return false;
     }
-    if (ok && fsync(fd) != 0 && errno != EINVAL) ok = false, failure = errno;
-    if (::close(fd) != 0 && ok) ok = false, failure = errno;
-    if (ok && std::rename(pattern.c_str(), path.c_str()) != 0) ok = false, failure = errno;
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        error = std::strerror(failure);
+    if (!commitReplacement(file)) {
+        error = reason();
+        return false;
     }
-    return ok;
+    return true;
 }
 
 }  // namespace strtools

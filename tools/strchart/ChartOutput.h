@@ -17,10 +17,13 @@ bool chartFormatOf(const std::string& path, ChartFormat& format);
 // pixels. False with error set when the SVG cannot be rendered.
 bool renderChart(const std::string& svg, ChartFormat format, std::string& bytes, std::string& error);
 
-// Writes bytes to a new file beside path and renames it over path once every
-// write and the close have succeeded; on any failure the temporary goes and
-// path is left as it was. An existing path that is not a regular file is
-// refused. False with error set to the reason.
-bool writeReplacing(const std::string& path, const std::string& bytes, std::string& error);
+// Writes bytes as the whole new content of path through the program's file
+// layer: into an unnamed file beside the target, given the target's name
+// only once complete, so a failure (a full disc, a file-size limit, a
+// signal) leaves the old chart as it was and no temporary behind. A symbolic
+// link is followed and stays a link; a target that is not a regular file,
+// or is read-only, is refused. False with error set to the reason, in words
+// that follow "could not be written: ".
+bool writeChart(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace strtools

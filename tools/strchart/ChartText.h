@@ -30,9 +30,6 @@ std::size_t characterCount(std::string_view utf8);
 // advance widths: the room a label takes on the chart.
 double textWidth(std::string_view utf8, double size, bool bold);
 
-// Equal but for the case of ASCII letters.
-bool sameName(std::string_view a, std::string_view b);
-
 // "1 Jan", or "1 Jan 2026" withYear; empty when the label holds no date.
 std::string dateText(const LabelParts& parts, bool withYear);
 

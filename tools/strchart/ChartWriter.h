@@ -30,24 +30,26 @@ public:
     LabelPlacer& labels() { return labels_; }
 
     // A polyline through sky points, cut where the projection has no image or
-    // the line jumps across the chart (a Mercator band's edge).
+    // the line crosses a Mercator band's seam (opposite its centre); the
+    // frame's clip path cuts the rest.
     void skyPath(const std::vector<SkyVertex>& points, std::string& d) const {
         bool pen = false;
-        double lastX = 0, lastY = 0;
+        double lastX = 0;
+        const double seam = field_.mercator() ? 3.141592653589793 * field_.scale : INFINITY;
         for (const auto& p : points) {
             double x = 0, y = 0;
             if (!field_.toChart(p.ra, p.dec, x, y)) {
                 pen = false;
                 continue;
             }
-            const bool jump = pen && std::hypot(x - lastX, y - lastY) > std::max(field_.width, field_.height) / 2;
+            const bool jump = pen && std::fabs(x - lastX) > seam;
             d += (!pen || jump) ? 'M' : 'L';
             appendNumber(d, x);
             d += ' ';
             appendNumber(d, y);
             d += ' ';
             pen = true;
-            lastX = x, lastY = y;
+            lastX = x;
         }
     }
 

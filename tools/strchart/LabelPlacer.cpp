@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/Elementary.h"
+
 namespace strtools {
 
 bool LabelPlacer::isFree(const LabelBox& box) const {
@@ -35,6 +37,23 @@ bool LabelPlacer::place(double x, double y, double markRadius, double width, dou
                         int rings) {
     for (int ring = 0; ring < rings; ++ring)
         if (placeAt(x, y, markRadius + ring * height, width, height, placed)) return true;
+    return false;
+}
+
+bool LabelPlacer::placeFar(double x, double y, double markRadius, double width, double height, double reach,
+                           LabelBox& placed) {
+    if (place(x, y, markRadius, width, height, placed, 3)) return true;
+    constexpr int DIRECTIONS = 16;
+    for (double d = markRadius + 3 * height; d <= reach; d += height / 2)
+        for (int k = 0; k < DIRECTIONS; ++k) {
+            const double a = 6.283185307179586 * k / DIRECTIONS;
+            const double cx = x + cosine(a) * (d + width / 2), cy = y + sine(a) * (d + height / 2);
+            const LabelBox box{cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2};
+            if (take(box)) {
+                placed = box;
+                return true;
+            }
+        }
     return false;
 }
 

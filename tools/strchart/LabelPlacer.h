@@ -30,6 +30,13 @@ public:
     // its closeness. False when none is free.
     bool place(double x, double y, double markRadius, double width, double height, LabelBox& placed, int rings = 1);
 
+    // For a label that must be written (a track's first and last date): when
+    // there is no room beside the mark, boxes farther out in sixteen
+    // directions at growing distances up to reach, the first free one taken
+    // (the caller draws a leader to it).
+    bool placeFar(double x, double y, double markRadius, double width, double height, double reach,
+                  LabelBox& placed);
+
     // Whether box is free (inside the area, over no label or mark); when it is, it is taken.
     bool take(const LabelBox& box);
 

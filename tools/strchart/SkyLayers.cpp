@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 
 namespace strtools::chart {
 
@@ -33,16 +34,16 @@ std::vector<SkyVertex> densified(const std::vector<SkyVertex>& line, double step
         const SkyVertex a = line[i - 1], b = line[i];
         const double dRa = std::remainder(b.ra - a.ra, 360.0);
         const double length = greatCircle ? angularSeparation(a.ra, a.dec, b.ra, b.dec)
-                                          : std::hypot(dRa * std::cos(a.dec * DEGREE_TO_RAD), b.dec - a.dec);
+                                          : hypotenuse(dRa * cosine(a.dec * DEGREE_TO_RAD), b.dec - a.dec);
         const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
         const Unit u = unitOf(a.ra, a.dec), v = unitOf(b.ra, b.dec);
         for (int k = 1; k <= n; ++k) {
             const double t = static_cast<double>(k) / n;
             if (greatCircle) {
                 const Unit m{u.x + (v.x - u.x) * t, u.y + (v.y - u.y) * t, u.z + (v.z - u.z) * t};
-                double ra = std::atan2(m.y, m.x) * DEGREES_PER_RADIAN;
+                double ra = arctangent2(m.y, m.x) * DEGREES_PER_RADIAN;
                 if (ra < 0) ra += 360;
-                out.push_back({ra, std::atan2(m.z, std::hypot(m.x, m.y)) * DEGREES_PER_RADIAN});
+                out.push_back({ra, arctangent2(m.z, hypotenuse(m.x, m.y)) * DEGREES_PER_RADIAN});
             } else {
                 out.push_back({a.ra + dRa * t, a.dec + (b.dec - a.dec) * t});
             }
@@ -162,7 +163,15 @@ void drawGrid(ChartWriter& w, const VisibleSky& sky) {
         std::string d;
         w.skyPath(points, d);
         lines += "<path d=\"" + d + "\"/>\n";
-        edgeLabel(points, true, raText(ra, raStepMinutes));
+        if (f.mercator()) {
+            // A band's meridians are upright: each label goes under its own, however tall the band.
+            double x = 0, y = 0;
+            if (f.toChart(ra, 0, x, y) && x >= f.left - 0.5 && x <= right + 0.5)
+                texts += "<text class=\"axis\" x=\"" + num(x) + "\" y=\"" + num(bottom + size * 1.3) +
+                         "\" text-anchor=\"middle\">" + raText(ra, raStepMinutes) + "</text>\n";
+        } else {
+            edgeLabel(points, true, raText(ra, raStepMinutes));
+        }
     }
     for (double dec = std::ceil(sky.decLo / decStep) * decStep; dec <= sky.decHi + 1e-9; dec += decStep) {
         if (std::fabs(dec) > 89.999) continue;
@@ -181,9 +190,9 @@ void drawEcliptic(ChartWriter& w) {
     std::vector<SkyVertex> points;
     for (int i = 0; i <= 1440; ++i) {
         const double lambda = i * 0.25 * DEGREE_TO_RAD;
-        double ra = std::atan2(std::sin(lambda) * std::cos(J2000_OBLIQUITY), std::cos(lambda)) * DEGREES_PER_RADIAN;
+        double ra = arctangent2(sine(lambda) * cosine(J2000_OBLIQUITY), cosine(lambda)) * DEGREES_PER_RADIAN;
         if (ra < 0) ra += 360;
-        points.push_back({ra, std::asin(std::sin(J2000_OBLIQUITY) * std::sin(lambda)) * DEGREES_PER_RADIAN});
+        points.push_back({ra, arcsine(sine(J2000_OBLIQUITY) * sine(lambda)) * DEGREES_PER_RADIAN});
     }
     std::string d;
     w.skyPath(points, d);
@@ -226,15 +235,15 @@ void drawConstellationNames(ChartWriter& w, const SkyData& sky) {
     }
 }
 
-std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double limit) {
+std::vector<CatalogueStar> drawStars(ChartWriter& w, const StarSource& stars, double limit) {
     const Field& f = w.field();
     std::vector<CatalogueStar> candidates;
     if (f.mercator()) {
         const VisibleSky v = visibleSky(f);
-        candidates = sky.stars.starsInBand(v.decLo, v.decHi, limit);
+        candidates = stars.starsInBand(v.decLo, v.decHi, limit);
     } else {
-        const double corner = stereographicAngle(std::hypot(f.width, f.height) / 2 / f.scale);
-        candidates = sky.stars.starsNear(f.projection.centreRa, f.projection.centreDec, corner + 0.01, limit);
+        const double corner = stereographicAngle(hypotenuse(f.width, f.height) / 2 / f.scale);
+        candidates = stars.starsNear(f.projection.centreRa, f.projection.centreDec, corner + 0.01, limit);
     }
     std::vector<CatalogueStar> drawn;
     std::vector<std::pair<double, double>> at;
@@ -258,10 +267,14 @@ std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double 
         double x = 0, y = 0;
         f.toChart(s->ra, s->dec, x, y);
         const double r = starRadius(w.style(), s->magnitude, limit);
-        svg += "<circle data-hip=\"";
-        char digits[16];
-        svg.append(digits, std::to_chars(digits, digits + sizeof digits, s->hip).ptr);
-        svg += "\" cx=\"";
+        svg += "<circle";
+        if (s->hip != 0) {
+            svg += " data-hip=\"";
+            char digits[16];
+            svg.append(digits, std::to_chars(digits, digits + sizeof digits, s->hip).ptr);
+            svg += '"';
+        }
+        svg += " cx=\"";
         appendNumber(svg, x);
         svg += "\" cy=\"";
         appendNumber(svg, y);
@@ -275,13 +288,15 @@ std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double 
     return drawn;
 }
 
-void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit) {
+void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit,
+                   std::size_t most, std::vector<std::int32_t>& named) {
     const double size = w.style().font * 0.85;
-    std::size_t named = 0;
     const bool narrow = w.field().widthDegrees() < 15;
+    std::size_t tried = 0;
     w.svg() += "<g class=\"star-names\">\n";
     for (const auto& s : drawn) {
-        if (named >= MOST_STAR_NAMES || s.magnitude > limit - (narrow ? 1.5 : 2.5)) break;
+        if (named.size() >= MOST_STAR_NAMES || tried >= most || s.magnitude > limit - (narrow ? 1.5 : 2.5)) break;
+        if (s.hip == 0 || std::find(named.begin(), named.end(), s.hip) != named.end()) continue;
         const StarName* n = sky.nameOf(s.hip);
         if (n == nullptr) continue;
         std::string text;
@@ -292,11 +307,12 @@ void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<Catalog
         else if (narrow && !n->flamsteed.empty())
             text = n->flamsteed + " " + n->constellation;
         if (text.empty()) continue;
+        ++tried;
         double x = 0, y = 0;
         w.field().toChart(s.ra, s.dec, x, y);
         if (w.label(x, y, starRadius(w.style(), s.magnitude, limit), text, size, "star-name", false,
-                    " data-hip=\"" + std::to_string(s.hip) + "\""))
-            ++named;
+                    " data-hip=\"" + std::to_string(s.hip) + "\"", 2))
+            named.push_back(s.hip);
     }
     w.svg() += "</g>\n";
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "tools/strchart/ChartWriter.h"
-#include "tools/strchart/SkyCatalogue.h"
+#include "tools/sky/SkyCatalogue.h"
+#include "tools/sky/StarSource.h"
 
 namespace strtools::chart {
 
@@ -27,11 +28,14 @@ inline double starRadius(const Style& style, double magnitude, double limit) {
 }
 
 // The discs of the stars inside the field down to limit, faintest first so
-// the bright ones lie on top, each with its catalogue number; sets the
+// the bright ones lie on top, each Hipparcos star with its number; sets the
 // style's disc sizes for the field. Returns the stars drawn, brightest first.
-std::vector<CatalogueStar> drawStars(ChartWriter& w, const SkyData& sky, double limit);
-// Names of the brighter stars drawn, brightest first, where there is room.
-void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit);
+std::vector<CatalogueStar> drawStars(ChartWriter& w, const StarSource& stars, double limit);
+// Names of the brighter stars drawn, brightest first, where there is room:
+// up to most more names (the few brightest go before the tracks' labels,
+// the rest after); named keeps the stars named so far.
+void drawStarNames(ChartWriter& w, const SkyData& sky, const std::vector<CatalogueStar>& drawn, double limit,
+                   std::size_t most, std::vector<std::int32_t>& named);
 
 struct PlacedObject {
     const DeepSkyObject* object;

@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
 #include "tools/strchart/BodyTracks.h"
 #include "tools/strchart/ChartField.h"
+#include "tools/strchart/ChartLayer.h"
 #include "tools/strchart/ChartText.h"
 #include "tools/strchart/ChartWriter.h"
 #include "tools/strchart/SkyLayers.h"
@@ -41,85 +44,53 @@ void drawScaleBar(std::string& svg, const Field& f, double x, double y, double f
            (f.mercator() ? " (at the middle declination)" : "") + "</text></g>\n";
 }
 
+// The colours of the two kinds of chart: dark on white for print; at night
+// red on black only, which keeps the eye's adaptation to the dark.
+struct Palette {
+    const char *ink, *paper, *faint, *grid, *figure, *text, *ecliptic, *deepSky, *credit;
+};
+constexpr Palette DAY{"#000000", "#ffffff", "#b8b8b8", "#c8c8c8", "#6a8fb8", "#202020", "#c89000", "#b02020", "#606060"};
+constexpr Palette NIGHT{"#ff3a2e", "#000000", "#5a1410", "#3c0c0a", "#7a1c16", "#c8342a", "#6e1e10", "#b02a22", "#8a2a22"};
+
 std::string styleSheet(bool night, const Style& s) {
-    const std::string ink = night ? "#e8e8f0" : "#000000", paper = night ? "#0a0e1a" : "#ffffff";
-    const std::string faint = night ? "#55607a" : "#b8b8b8", grid = night ? "#34405a" : "#c8c8c8";
-    const std::string figure = night ? "#4f7fb0" : "#6a8fb8", text = night ? "#c8cce0" : "#202020";
+    const Palette& c = night ? NIGHT : DAY;
     const auto px = [&](double factor) { return num(s.font * factor) + "px"; };
-    return "<style>\n"
-           "text { font-family: 'DejaVu Sans', sans-serif; fill: " +
-           text +
-           "; }\n"
-           ".paper { fill: " +
-           paper +
-           "; }\n"
-           ".frame { fill: none; stroke: " +
-           text +
-           "; stroke-width: 1; }\n"
-           ".grid path { fill: none; stroke: " +
-           grid +
-           "; stroke-width: 0.6; }\n"
-           ".grid path.equator { stroke-width: 1.1; }\n"
-           ".axis { font-size: " +
-           px(0.9) +
-           "; }\n"
-           ".ecliptic { fill: none; stroke: #c89000; stroke-width: 0.9; stroke-dasharray: 6 4; }\n"
-           ".boundaries path { fill: none; stroke: " +
-           faint +
-           "; stroke-width: 0.7; stroke-dasharray: 2 3; }\n"
-           ".figures path { fill: none; stroke: " +
-           figure +
-           "; stroke-width: 0.9; stroke-opacity: 0.8; }\n"
-           ".constellation { font-size: " +
-           px(1.05) + "; fill: " + figure +
-           "; }\n"
-           ".stars circle { fill: " +
-           ink + "; stroke: " + paper +
-           "; stroke-width: 0.5; }\n"
-           ".star-name { font-size: " +
-           px(0.85) +
-           "; font-style: italic; }\n"
-           ".deep-sky * { fill: none; stroke: " +
-           (night ? "#d06060" : "#b02020") +
-           "; stroke-width: 0.9; }\n"
-           ".deep-sky .dashed { stroke-dasharray: 2 1.5; }\n"
-           ".dso-name { font-size: " +
-           px(0.8) + "; fill: " + (night ? "#d06060" : "#b02020") +
-           "; }\n"
-           ".track { fill: none; stroke-width: 1.6; stroke-linejoin: round; }\n"
-           ".tick { stroke-width: 1.2; }\n"
-           ".body-name { font-size: " +
-           px(1.1) +
-           "; font-weight: bold; }\n"
-           ".on-mark { fill: none; stroke-width: 1.8; }\n"
-           ".on-label { font-size: " +
-           px(1.1) +
-           "; font-weight: bold; }\n"
-           ".date { font-size: " +
-           px(0.82) +
-           "; }\n"
-           ".title { font-size: " +
-           px(1.45) +
-           "; font-weight: bold; }\n"
-           ".subtitle, .credit, .scale-bar text, .magnitude-key text { font-size: " +
-           px(0.85) +
-           "; }\n"
-           ".credit { fill: " +
-           (night ? "#8088a0" : "#606060") +
-           "; }\n"
-           ".scale-bar path { fill: none; stroke: " +
-           text +
-           "; stroke-width: 1.2; }\n"
-           ".magnitude-key circle { fill: " +
-           ink +
-           "; }\n"
-           ".compass path { fill: none; stroke: " +
-           text +
-           "; stroke-width: 1; }\n"
-           ".compass text { font-size: " +
-           px(0.85) +
-           "; font-weight: bold; }\n"
-           "</style>\n";
+    const std::string paper = c.paper, text = c.text;
+    std::string css = "<style>\n";
+    css += "text { font-family: 'DejaVu Sans', sans-serif; fill: " + text + "; }\n";
+    css += ".paper { fill: " + paper + "; }\n";
+    css += ".frame { fill: none; stroke: " + text + "; stroke-width: 1; }\n";
+    css += ".grid path { fill: none; stroke: " + std::string(c.grid) + "; stroke-width: 0.6; }\n";
+    css += ".grid path.equator { stroke-width: 1.1; }\n";
+    css += ".axis { font-size: " + px(0.9) + "; }\n";
+    css += ".ecliptic { fill: none; stroke: " + std::string(c.ecliptic) + "; stroke-width: 0.9; stroke-dasharray: 6 4; }\n";
+    css += ".boundaries path { fill: none; stroke: " + std::string(c.faint) + "; stroke-width: 0.7; stroke-dasharray: 2 3; }\n";
+    css += ".figures path { fill: none; stroke: " + std::string(c.figure) + "; stroke-width: 0.9; stroke-opacity: 0.8; }\n";
+    css += ".constellation { font-size: " + px(1.05) + "; fill: " + c.figure + "; }\n";
+    css += ".stars circle { fill: " + std::string(c.ink) + "; stroke: " + paper + "; stroke-width: 0.5; }\n";
+    css += ".star-name { font-size: " + px(0.85) + "; font-style: italic; }\n";
+    css += ".deep-sky * { fill: none; stroke: " + std::string(c.deepSky) + "; stroke-width: 0.9; }\n";
+    css += ".deep-sky .dashed { stroke-dasharray: 2 1.5; }\n";
+    css += ".dso-name { font-size: " + px(0.8) + "; fill: " + c.deepSky + "; }\n";
+    css += ".track, .legend-line { fill: none; stroke-width: 1.6; stroke-linejoin: round; stroke-linecap: round; }\n";
+    css += ".track.faint { stroke-opacity: 0.35; }\n";
+    css += ".tick { stroke-width: 1.2; }\n";
+    css += ".marker { fill: none; stroke-width: 1.1; }\n";
+    css += ".marker.filled { fill: inherit; }\n";
+    css += ".leader { fill: none; stroke-width: 0.6; }\n";
+    css += ".body-name { font-size: " + px(1.1) + "; font-weight: bold; }\n";
+    css += ".on-mark { fill: none; stroke-width: 1.8; }\n";
+    css += ".on-label { font-size: " + px(1.1) + "; font-weight: bold; }\n";
+    css += ".date { font-size: " + px(0.82) + "; }\n";
+    css += ".title { font-size: " + px(1.45) + "; font-weight: bold; }\n";
+    css += ".subtitle, .credit, .scale-bar text, .magnitude-key text, .legend text { font-size: " + px(0.85) + "; }\n";
+    css += ".credit { fill: " + std::string(c.credit) + "; }\n";
+    css += ".scale-bar path { fill: none; stroke: " + text + "; stroke-width: 1.2; }\n";
+    css += ".magnitude-key circle { fill: " + std::string(c.ink) + "; }\n";
+    css += ".compass path { fill: none; stroke: " + text + "; stroke-width: 1; }\n";
+    css += ".compass text { font-size: " + px(0.85) + "; font-weight: bold; }\n";
+    css += "</style>\n";
+    return css;
 }
 
 std::string fieldText(const Field& f) {
@@ -144,17 +115,29 @@ void drawCompass(ChartWriter& writer) {
         {x - l - style.font * 1.2, y - style.font * 1.2, x + style.font, y + l + style.font * 0.8});
 }
 
-// The bodies (the first four by name), their dates, the field, the limit and
-// the projection, from baseline titleTop down.
-void drawTitleBlock(std::string& svg, const Field& field, const Style& style, const StrContents& contents,
-                    const std::vector<Track>& tracks, const ChartRequest& request, double limit, double titleTop) {
+// The faintest star drawn, to the tenth above it: what the chart does show,
+// never the limit asked for when the catalogue cannot reach it.
+std::string starsText(const std::vector<CatalogueStar>& drawn) {
+    if (drawn.empty()) return "no stars in the field";
+    float faintest = -30;
+    for (const CatalogueStar& s : drawn) faintest = std::max(faintest, s.magnitude);
+    char text[48];
+    std::snprintf(text, sizeof text, "stars to magnitude %.1f", std::ceil(faintest * 10 - 1e-6) / 10);
+    return text;
+}
+
+// The bodies (the first four by name), their dates, the field, the faintest
+// star drawn and the projection, from baseline titleTop down, then what the
+// layers add.
+void drawTitleBlock(std::string& svg, const Field& field, const Style& style, const std::vector<Track>& tracks,
+                    const ChartRequest& request, const std::string& stars, double titleTop) {
     std::string names, firstDate, lastDate;
     double firstJd = INFINITY, lastJd = -INFINITY;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (i < 4) names += (i ? ", " : "") + cp437Text(tracks[i].body->name);
-        for (const std::size_t r : tracks[i].body->records) {
-            const double jd = recordJulianDay(contents.records[r]);
-            const std::string date = dateText(splitLabel(contents.records[r].label), true);
+        for (std::size_t k = 0; k < tracks[i].shown.size(); ++k) {
+            const double jd = tracks[i].julianDays[k];
+            const std::string date = dateText(splitLabel(tracks[i].body->record(tracks[i].shown[k]).label), true);
             if (jd < firstJd) firstJd = jd, firstDate = date;
             if (jd > lastJd) lastJd = jd, lastDate = date;
         }
@@ -168,13 +151,27 @@ void drawTitleBlock(std::string& svg, const Field& field, const Style& style, co
     char centreText[64];
     std::snprintf(centreText, sizeof centreText, "%dh%02dm", static_cast<int>(centreRaHours),
                   static_cast<int>(std::fmod(centreRaHours * 60, 60)));
-    subtitle += "field " + fieldText(field) + "  \xC2\xB7  stars to magnitude " + num(limit) + "  \xC2\xB7  " +
+    subtitle += "field " + fieldText(field) + (stars.empty() ? std::string() : "  \xC2\xB7  " + stars) +
+                "  \xC2\xB7  " +
                 (field.mercator() ? std::string("Mercator band (conformal)")
                                   : "stereographic, centre " + std::string(centreText) + " " +
                                         decText(std::round(field.projection.centreDec * 60) / 60)) +
                 "  \xC2\xB7  J2000.0  \xC2\xB7  " + asciiOnly(request.title);
     svg += "<text class=\"subtitle\" x=\"" + num(field.left) + "\" y=\"" + num(titleTop + style.font * 1.6) + "\">" +
            xmlEscape(subtitle) + "</text>\n";
+    double y = titleTop + style.font * 3.0;
+    for (const ChartLayer* layer : request.layers)
+        for (const std::string& line : layer->titleLines()) {
+            svg += "<text class=\"subtitle layer\" x=\"" + num(field.left) + "\" y=\"" + num(y) + "\">" +
+                   xmlEscape(line) + "</text>\n";
+            y += style.font * 1.4;
+        }
+}
+
+std::size_t layerTitleLines(const ChartRequest& request) {
+    std::size_t lines = 0;
+    for (const ChartLayer* layer : request.layers) lines += layer->titleLines().size();
+    return lines;
 }
 
 }  // namespace
@@ -196,40 +193,93 @@ std::string unchartableRecord(const StrContents& contents) {
 }
 
 ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& request, const SkyData* sky) {
-    ChartDrawing drawing;
-    const std::vector<BodyTrack> bodies = groupIntoBodies(contents);
-    std::vector<Track> allTracks, tracks;
-    std::vector<std::int16_t> codesUsed;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        Track track{&bodies[i], {}, bodyColour(bodies[i], i, codesUsed)};
-        for (const std::size_t r : bodies[i].records) {
-            double ra = std::fmod(rightAscensionHours(contents.records[r]) * 15, 360.0);
-            if (ra < 0) ra += 360;
-            track.points.push_back({ra, declinationDegrees(contents.records[r])});
-        }
-        if (request.bodyName.empty() || sameName(cp437Text(bodies[i].name), request.bodyName)) tracks.push_back(track);
-        allTracks.push_back(std::move(track));
-    }
+    const std::vector<ChartFile> files{{request.title, contents}};
+    const StarSource stars(sky != nullptr && sky->has(SkyPart::Stars) ? &sky->stars : nullptr, nullptr);
+    return renderStarChart(files, request, sky, stars);
+}
 
-    // What the field is fitted to (the tracks drawn, or the body to centre on, drawn or not), and about which centre.
+ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartRequest& request, const SkyData* sky,
+                             const StarSource& stars) {
+    ChartDrawing drawing;
+    std::vector<BodyTrack> bodies;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        std::vector<BodyTrack> ofFile = groupIntoBodies(files[f].contents, f);
+        bodies.insert(bodies.end(), ofFile.begin(), ofFile.end());
+    }
+    const auto asked = [&](const BodyTrack& body) {
+        if (request.bodyNames.empty()) return true;
+        for (const std::string& name : request.bodyNames)
+            if (bodyNameMatches(cp437Text(body.name), name)) return true;
+        return false;
+    };
+    // The records of a body within the dates asked for.
+    const auto trackOf = [&](const BodyTrack& body) {
+        Track track{&body, {}, {}, {}, {}, cp437Text(body.name)};
+        for (std::size_t i = 0; i < body.records.size(); ++i) {
+            const double jd = recordJulianDay(body.record(i));
+            if ((request.fromJulianDay && !(jd >= *request.fromJulianDay)) ||
+                (request.toJulianDay && !(jd <= *request.toJulianDay)))
+                continue;
+            double ra = std::fmod(rightAscensionHours(body.record(i)) * 15, 360.0);
+            if (ra < 0) ra += 360;
+            track.shown.push_back(i);
+            track.points.push_back({ra, declinationDegrees(body.record(i))});
+            track.julianDays.push_back(jd);
+        }
+        return track;
+    };
+    std::vector<Track> tracks;
+    std::map<std::string, int> nameCount;
+    for (const BodyTrack& body : bodies) {
+        if (!asked(body)) continue;
+        Track track = trackOf(body);
+        // A body with no record in the dates asked for is left off the chart and the legend.
+        if (track.shown.empty()) {
+            drawing.notes.push_back(cp437Text(body.name) + " (" + files[body.fileIndex].name +
+                                    ") has no records between the --from and --to dates");
+            continue;
+        }
+        tracks.push_back(std::move(track));
+        ++nameCount[body.name];
+    }
+    std::vector<const BodyTrack*> drawnBodies;
+    for (Track& track : tracks) {
+        drawnBodies.push_back(track.body);
+        if (nameCount[track.body->name] > 1 && files.size() > 1)
+            track.legendName += " (" + files[track.body->fileIndex].name + ")";
+    }
+    const std::vector<TrackStyle> styles = trackStyles(drawnBodies, request.night);
+    for (std::size_t i = 0; i < tracks.size(); ++i) tracks[i].style = styles[i];
+
+    // What the field is fitted to (the tracks drawn, or the body to centre
+    // on, drawn or not), and about which centre.
     std::vector<SkyVertex> fitPoints;
     std::optional<SkyVertex> centre = request.centre;
-    for (const Track& t : request.centreBody.empty() ? tracks : allTracks)
-        if (request.centreBody.empty() || sameName(cp437Text(t.body->name), request.centreBody)) {
-            fitPoints.insert(fitPoints.end(), t.points.begin(), t.points.end());
-            if (!request.centreBody.empty() && request.centreJulianDay) {
-                SkyVertex at;
-                if (positionOn(contents, *t.body, *request.centreJulianDay, at.ra, at.dec))
-                    centre = at;
-                else
-                    drawing.notes.push_back(cp437Text(t.body->name) +
-                                            " has no position on the --centre date; centred on its track");
-            }
+    const BodyTrack* centreBody = nullptr;
+    if (!request.centreBody.empty()) {
+        for (const BodyTrack& body : bodies)
+            if (bodyNameIs(cp437Text(body.name), request.centreBody)) centreBody = centreBody ? centreBody : &body;
+        for (const BodyTrack& body : bodies)
+            if (!centreBody && bodyNameMatches(cp437Text(body.name), request.centreBody)) centreBody = &body;
+    }
+    if (centreBody != nullptr) {
+        const Track track = trackOf(*centreBody);
+        fitPoints = track.points;
+        if (request.centreJulianDay) {
+            SkyVertex at{};
+            if (positionOn(*centreBody, *request.centreJulianDay, at.ra, at.dec))
+                centre = at;
+            else
+                drawing.notes.push_back(cp437Text(centreBody->name) +
+                                        " has no position on the --centre date; centred on its track");
         }
+    } else {
+        for (const Track& t : tracks) fitPoints.insert(fitPoints.end(), t.points.begin(), t.points.end());
+    }
 
     const bool page = request.pageWidth > 0 && request.pageHeight > 0;
     const Style style{page ? 7.5 : 11.0, page ? 0.75 : 1.0};
-    const double titleHeight = style.font * 4.4, footHeight = style.font * 4.2;
+    const double titleHeight = style.font * (4.4 + 1.4 * static_cast<double>(layerTitleLines(request)));
     const double sideRoom = style.font * 4.6;
     const double width = page ? request.pageWidth : FREE_WIDTH;
     PlotSpace space{};
@@ -237,12 +287,17 @@ ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& re
     space.top = (page ? PAGE_MARGIN : 10) + titleHeight;
     space.width = page ? width - 2 * (PAGE_MARGIN + sideRoom) : FREE_PLOT_WIDTH;
     if (!page) space.left = (width - space.width) / 2;
+    std::string unused;
+    const double legendHeight = drawLegend(unused, style, tracks, space.left, space.width, 0, false);
+    const double footHeight = style.font * 4.2 + legendHeight;
     space.height = page ? request.pageHeight - 2 * PAGE_MARGIN - titleHeight - footHeight : 0;
     space.minAspect = 0.55;
     space.maxAspect = 1.0;
     const Field field = fitField(request, fitPoints, centre, space);
     const double height = page ? request.pageHeight : field.top + field.height + footHeight + 10;
-    const double limit = request.magLimit ? *request.magLimit : defaultMagnitudeLimit(field);
+    double limit = request.magLimit ? *request.magLimit : defaultMagnitudeLimit(field);
+    // Unasked, never deeper than the deeper catalogue is complete.
+    if (!request.magLimit && stars.deep()) limit = std::min(limit, stars.completeTo());
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" ";
@@ -263,12 +318,19 @@ ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& re
     if (sky != nullptr) {
         drawConstellations(writer, *sky, visible);
         objects = drawDeepSky(writer, *sky, limit);
-        drawn = drawStars(writer, *sky, limit);
     }
+    if (!stars.empty()) drawn = drawStars(writer, stars, limit);
+    for (const ChartLayer* layer : request.layers) layer->drawUnderTracks(writer);
     drawCompass(writer);
-    drawTracks(writer, contents, tracks, request, drawing);
+    const TrackGeometry geometry = drawTrackLines(writer, tracks, request);
+    // The brightest stars are what a user finds the field by: their names
+    // before the tracks' labels, which may go farther out.
+    std::vector<std::int32_t> named;
+    if (sky != nullptr) drawStarNames(writer, *sky, drawn, limit, 3, named);
+    DatedRecords dated = drawTrackLabels(writer, tracks, geometry, request, drawing);
+    if (sky != nullptr) drawStarNames(writer, *sky, drawn, limit, static_cast<std::size_t>(-1), named);
+    drawOtherDates(writer, tracks, geometry, request, std::move(dated));
     if (sky != nullptr) {
-        drawStarNames(writer, *sky, drawn, limit);
         drawDeepSkyNames(writer, objects);
         drawConstellationNames(writer, *sky);
     }
@@ -280,15 +342,20 @@ ChartDrawing renderStarChart(const StrContents& contents, const ChartRequest& re
            "\" data-plane-centre=\"" + std::to_string(field.cx) + " " + std::to_string(field.cy) +
            "\" data-mag-limit=\"" + num(limit) + "\"/>\n";
 
-    drawTitleBlock(svg, field, style, contents, tracks, request, limit, (page ? PAGE_MARGIN : 10) + style.font * 1.5);
+    drawTitleBlock(svg, field, style, tracks, request, stars.empty() ? std::string() : starsText(drawn),
+                   (page ? PAGE_MARGIN : 10) + style.font * 1.5);
 
-    const double footY = field.top + field.height + style.font * 2.6;
+    const double legendTop = field.top + field.height + style.font * 1.9;
+    drawLegend(svg, writer.style(), tracks, field.left, field.width, legendTop, true);
+    const double footY = legendTop + legendHeight + style.font * 0.9;
     drawScaleBar(svg, field, field.left, footY, style.font);
-    if (sky != nullptr) drawMagnitudeKey(svg, writer.style(), field.left + field.width, footY, limit);
-    const std::string credit =
-        sky != nullptr ? "Stars: Hipparcos catalogue (ESA 1997). Star names, constellations and deep-sky objects: "
-                         "d3-celestial \xC2\xA9 2015 Olaf Frohn, BSD-3-Clause licence."
-                       : "No sky files were found: the tracks are drawn without stars.";
+    if (!stars.empty()) drawMagnitudeKey(svg, writer.style(), field.left + field.width, footY, limit);
+    std::string credit = stars.credit();
+    if (sky != nullptr && (sky->has(SkyPart::Names) || sky->has(SkyPart::Figures) || sky->has(SkyPart::DeepSky)))
+        credit += std::string(credit.empty() ? "" : " ") +
+                  "Star names, constellations and deep-sky objects: d3-celestial \xC2\xA9 2015 Olaf Frohn, "
+                  "BSD-3-Clause licence.";
+    if (credit.empty()) credit = "No sky files were found: the tracks are drawn without stars.";
     svg += "<text class=\"credit\" x=\"" + num(field.left) + "\" y=\"" + num(footY + style.font * 1.5) + "\">" +
            xmlEscape(credit) + "</text>\n";
     svg += "</svg>\n";

@@ -1,44 +1,71 @@
-// strchart FILE -o chart.svg|pdf|png: the finder chart of a ".STR" position
-// file, each body's track among the stars.
+// strchart FILE... -o chart.svg|pdf|png: the finder chart of ".STR" position
+// files, each body's track among the stars.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "console/CodePage437.h"
+#include "system/Termination.h"
+#include "tools/sky/SkyDataFolder.h"
+#include "tools/sky/StarSource.h"
+#include "tools/sky/ZoneStarCatalogue.h"
 #include "tools/strchart/BodyTracks.h"
 #include "tools/strchart/ChartOptions.h"
 #include "tools/strchart/ChartOutput.h"
-#include "tools/strchart/SkyDataFolder.h"
+#include "tools/strchart/ChartText.h"
+#include "tools/strchart/OutputCheck.h"
 #include "tools/strchart/StarChart.h"
 #include "tools/strread/StrFileReader.h"
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+using strtools::BodyTrack;
 
-// A body named on the command line must be in the file; the refusal lists those that are.
-bool knownBody(const std::vector<strtools::BodyTrack>& bodies, const std::string& option, const std::string& name) {
+void say(const std::string& line) { std::fprintf(stderr, "strchart: %s\n", line.c_str()); }
+
+std::string namesOf(const std::vector<BodyTrack>& bodies) {
     std::string names;
     for (const auto& body : bodies) {
-        const std::string utf8 = cp437ToUtf8(body.name);
-        if (sameName(utf8, name)) return true;
-        names += (names.empty() ? "" : ", ") + utf8;
+        const std::string utf8 = strtools::chart::cp437Text(body.name);
+        if (names.find(utf8) == std::string::npos) names += (names.empty() ? "" : ", ") + utf8;
     }
-    std::fprintf(stderr, "strchart: %s \"%s\": no such body in the file; accepted: %s\n", option.c_str(), name.c_str(),
-                 names.c_str());
-    return false;
+    return names;
+}
+
+// Every --body must name a body of the files; a --centre body one body
+// (the one of that very name, or the only one it begins).
+bool checkBodyNames(const std::vector<BodyTrack>& bodies, const strtools::ChartRequest& request) {
+    for (const std::string& asked : request.bodyNames) {
+        bool found = false;
+        for (const auto& body : bodies) found = found || strtools::bodyNameMatches(strtools::chart::cp437Text(body.name), asked);
+        if (!found) {
+            say("--body \"" + asked + "\": no such body in the files; accepted: " + namesOf(bodies));
+            return false;
+        }
+    }
+    if (request.centreBody.empty()) return true;
+    std::vector<BodyTrack> matching;
+    for (const auto& body : bodies) {
+        const std::string utf8 = strtools::chart::cp437Text(body.name);
+        if (strtools::bodyNameIs(utf8, request.centreBody)) return true;
+        if (strtools::bodyNameMatches(utf8, request.centreBody)) matching.push_back(body);
+    }
+    if (matching.empty()) {
+        say("--centre \"" + request.centreBody + "\": no such body in the files; accepted: " + namesOf(bodies));
+        return false;
+    }
+    if (matching.size() > 1 && namesOf(matching).find(',') != std::string::npos) {
+        say("--centre \"" + request.centreBody + "\": names more than one body: " + namesOf(matching));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal (a file-size limit, SIGTERM) removes the chart being written, as it does for velorbis.
+    installTerminationHandlers();
     strtools::ChartOptions options;
     std::string error;
     if (!strtools::parseChartOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -50,44 +77,85 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::error_code fsError;
-    if (std::filesystem::exists(options.output, fsError) &&
-        std::filesystem::equivalent(options.input, options.output, fsError)) {
-        std::fprintf(stderr, "strchart: %s: refusing to overwrite the input file\n", options.output.c_str());
-        return 1;
+    // Where the sky comes from, before anything is read: the chart may be written over none of it.
+    std::string skyFolder, why;
+    std::vector<std::string> notes;
+    const bool haveSky = strtools::findSkyFolder(strtools::SkyPart::Stars, skyFolder, notes, why);
+    strtools::ZoneStarCatalogue deeper;
+    bool haveDeeper = false;
+    if (!options.starsFolder.empty()) {
+        std::vector<std::string> starNotes;
+        std::string starWhy;
+        const bool asked = options.starsFolder != strtools::STELLARIUM_STARS_FOLDER;
+        std::error_code ec;
+        // The package's folder is optional; a folder given on the command line is not.
+        if (asked || std::filesystem::exists(options.starsFolder, ec)) {
+            haveDeeper = deeper.open(options.starsFolder, starNotes, starWhy);
+            notes.insert(notes.end(), starNotes.begin(), starNotes.end());
+            if (!haveDeeper && asked) {
+                for (const auto& note : notes) say(note);
+                say("--stars \"" + options.starsFolder + "\": " + starWhy);
+                return 2;
+            }
+            if (!haveDeeper) notes.push_back(starWhy + "; the chart shows the shipped Hipparcos stars");
+        }
+    }
+    std::vector<std::string> inputs = options.inputs;
+    if (haveSky)
+        for (const strtools::SkyPartFile& file : strtools::SKY_FILES) inputs.push_back(skyFolder + file.file);
+    if (haveDeeper)
+        for (const std::string& path : deeper.paths()) inputs.push_back(path);
+    if (const std::string input = strtools::inputAtOutput(options.output, inputs); !input.empty()) {
+        say(options.output + " is the same file as the input " + input + "; nothing was written");
+        return 2;
     }
 
-    strtools::StrContents contents;
-    if (!strtools::loadStrFile(options.input, contents, error)) {
-        std::fprintf(stderr, "strchart: %s: %s\n", options.input.c_str(), error.c_str());
-        return 1;
+    std::vector<strtools::ChartFile> files;
+    std::vector<BodyTrack> bodies;
+    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+        strtools::ChartFile file{options.inputs[i], {}};
+        if (!strtools::loadStrFile(file.name, file.contents, error)) {
+            say(file.name + ": " + error);
+            return 1;
+        }
+        if (file.contents.records.empty()) {
+            say(file.name + ": the file holds no positions to chart");
+            return 1;
+        }
+        if (const std::string bad = strtools::unchartableRecord(file.contents); !bad.empty()) {
+            say(file.name + ": " + bad);
+            return 1;
+        }
+        files.push_back(std::move(file));
     }
-    if (contents.records.empty()) {
-        std::fprintf(stderr, "strchart: %s: the file holds no positions to chart\n", options.input.c_str());
-        return 1;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto ofFile = strtools::groupIntoBodies(files[i].contents, i);
+        bodies.insert(bodies.end(), ofFile.begin(), ofFile.end());
     }
-    if (const std::string bad = strtools::unchartableRecord(contents); !bad.empty()) {
-        std::fprintf(stderr, "strchart: %s: %s\n", options.input.c_str(), bad.c_str());
-        return 1;
-    }
-    const auto bodies = strtools::groupIntoBodies(contents);
-    if (!options.request.bodyName.empty() && !knownBody(bodies, "--body", options.request.bodyName)) return 2;
-    if (!options.request.centreBody.empty() && !knownBody(bodies, "--centre", options.request.centreBody)) return 2;
+    if (!checkBodyNames(bodies, options.request)) return 2;
 
     strtools::SkyData sky;
-    std::string why;
-    const bool haveSky = strtools::findSkyData(sky, why);
-    if (!haveSky) std::fprintf(stderr, "strchart: %s; the chart shows the tracks without stars\n", why.c_str());
+    if (haveSky) strtools::loadSkyData(skyFolder, sky, notes);
+    for (const auto& note : notes) say(note);
+    if (!haveSky)
+        say(why + (haveDeeper ? "; the chart shows the deeper catalogue's stars, without names, figures or deep-sky objects"
+                              : "; the chart shows the tracks without stars"));
+    const strtools::StarSource stars(sky.has(strtools::SkyPart::Stars) ? &sky.stars : nullptr,
+                                     haveDeeper ? &deeper : nullptr);
 
-    options.request.title = std::filesystem::path(options.input).filename().string();
-    const strtools::ChartDrawing drawing =
-        strtools::renderStarChart(contents, options.request, haveSky ? &sky : nullptr);
-    for (const auto& note : drawing.notes) std::fprintf(stderr, "strchart: %s\n", note.c_str());
+    std::string title;
+    for (const auto& file : files) title += (title.empty() ? "" : ", ") + std::filesystem::path(file.name).filename().string();
+    options.request.title = title;
+    const strtools::ChartDrawing drawing = strtools::renderStarChart(files, options.request, haveSky ? &sky : nullptr, stars);
+    for (const auto& note : drawing.notes) say(note);
 
     std::string bytes;
-    if (!strtools::renderChart(drawing.svg, options.format, bytes, error) ||
-        !strtools::writeReplacing(options.output, bytes, error)) {
-        std::fprintf(stderr, "strchart: %s: %s\n", options.output.c_str(), error.c_str());
+    if (!strtools::renderChart(drawing.svg, options.format, bytes, error)) {
+        say(options.output + ": " + error);
+        return 1;
+    }
+    if (!strtools::writeChart(options.output, bytes, error)) {
+        say(options.output + " could not be written: " + error + "; an existing file of that name is unchanged");
         return 1;
     }
     return 0;

@@ -52,6 +52,15 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// A CSV field holds the value alone: the blanks that align the listing's
+// columns (" 5h07m03.25s", " -0°30'00.0\"") would make a spreadsheet read
+// text where a reader expects the value.
+std::string csvText(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return csvField(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 std::string jsonString(const std::string& utf8) {
     std::string out = "\"";
     for (const char c : utf8) {
@@ -102,6 +111,15 @@ RecordFields recordFields(const StrRecord& record) {
 
 }  // namespace
 
+// The time scale of the records' dates: a file whose description says
+// "dates in UT" was written in universal time; every other, as the forms'
+// runs write them, in dynamical time.
+const char* timeScaleOf(const StrContents& contents) {
+    for (const auto& line : contents.description)
+        if (line.find("ates in UT") != std::string::npos) return "UT";
+    return "TT";
+}
+
 std::string formatTable(const StrContents& contents, std::string_view title) {
     // Rows are laid out in CP437, where one byte is one column, and converted line by line
     // (a line feed is a glyph in CP437, so it must stay outside the conversion).
@@ -113,10 +131,11 @@ std::string formatTable(const StrContents& contents, std::string_view title) {
     }
     out += "\n";
 
-    std::size_t labelWidth = 5;
+    const std::string labelTitle = std::string("Label (dates ") + timeScaleOf(contents) + ")";
+    std::size_t labelWidth = labelTitle.size();
     for (const auto& record : contents.records) labelWidth = std::max(labelWidth, record.label.size());
     constexpr std::size_t VALUE_WIDTH = 9, ANGLE_WIDTH = 12;
-    out += leftAligned("Label", labelWidth) + "  " + rightAligned("Mag/Phase", VALUE_WIDTH) + "  " +
+    out += leftAligned(labelTitle, labelWidth) + "  " + rightAligned("Mag/Phase", VALUE_WIDTH) + "  " +
            leftAligned("RA", ANGLE_WIDTH) + "  " + leftAligned("Dec", ANGLE_WIDTH) + "  Code\n";
     for (const auto& record : contents.records) {
         std::string row = leftAligned(record.label, labelWidth) + "  " + rightAligned(valueText(record), VALUE_WIDTH) +
@@ -134,8 +153,8 @@ std::string formatCsv(const StrContents& contents) {
     std::string out = "label,name,date,object_code,object,magnitude,phase,ra,dec,ra_deg,dec_deg\n";
     for (const auto& record : contents.records) {
         const RecordFields f = recordFields(record);
-        out += csvField(f.label) + "," + csvField(f.name) + "," + csvField(f.date) + "," + f.code + "," +
-               csvField(f.object) + "," + f.magnitude + "," + f.phase + "," + csvField(f.ra) + "," + csvField(f.dec) +
+        out += csvText(f.label) + "," + csvText(f.name) + "," + csvText(f.date) + "," + f.code + "," +
+               csvText(f.object) + "," + f.magnitude + "," + f.phase + "," + csvText(f.ra) + "," + csvText(f.dec) +
                "," + exactNumber(f.raDegrees) + "," + exactNumber(f.decDegrees) + "\n";
     }
     return out;
@@ -145,7 +164,9 @@ std::string formatJson(const StrContents& contents) {
     std::string out = "{\n  \"description\": [";
     for (std::size_t i = 0; i < contents.description.size(); ++i)
         out += (i ? ", " : "") + jsonString(cp437ToUtf8(contents.description[i]));
-    out += "],\n  \"records\": [";
+    out += "],\n  \"time_scale\": ";
+    out += jsonString(timeScaleOf(contents));
+    out += ",\n  \"records\": [";
     for (std::size_t i = 0; i < contents.records.size(); ++i) {
         const StrRecord& record = contents.records[i];
         const RecordFields f = recordFields(record);

@@ -9,6 +9,12 @@
 
 namespace strtools {
 
+// "UT" when the description lines say the dates are universal time ("dates
+// in UT", as the runs write it with --time-scale UT), else "TT": the
+// dynamical time of every file of the forms' runs. The table's heading and
+// the JSON's "time_scale" say it.
+const char* timeScaleOf(const StrContents& contents);
+
 // Description lines and one table row per record, under a first line naming title.
 std::string formatTable(const StrContents& contents, std::string_view title);
 

@@ -1,4 +1,4 @@
-#include "tools/strchart/SkyCatalogue.h"
+#include "tools/sky/SkyCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "astro/Constants.h"
+#include "astro/Elementary.h"
+#include "tools/sky/SkyFile.h"
 
 namespace strtools {
 
@@ -20,11 +22,11 @@ constexpr std::int16_t NO_COLOUR = -32768;
 // Little-endian fields of a byte buffer; any read past the end marks it failed.
 class Cursor {
 public:
-    explicit Cursor(std::vector<char> bytes) : bytes_(std::move(bytes)) {}
+    Cursor(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
     bool ok() const { return ok_; }
-    bool atEnd() const { return at_ == bytes_.size(); }
+    bool atEnd() const { return at_ == size_; }
     std::uint64_t unsignedOf(std::size_t size) {
-        if (!ok_ || bytes_.size() - at_ < size) {
+        if (!ok_ || size_ - at_ < size) {
             ok_ = false;
             return 0;
         }
@@ -34,12 +36,6 @@ public:
         at_ += size;
         return value;
     }
-    void skip(std::size_t size) {
-        if (!ok_ || bytes_.size() - at_ < size)
-            ok_ = false;
-        else
-            at_ += size;
-    }
     std::uint8_t u8() { return static_cast<std::uint8_t>(unsignedOf(1)); }
     std::uint16_t u16() { return static_cast<std::uint16_t>(unsignedOf(2)); }
     std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
@@ -48,33 +44,21 @@ public:
     double degrees() { return i32() * MICRO; }
     std::string text() {
         const std::size_t size = u8();
-        if (!ok_ || bytes_.size() - at_ < size) {
+        if (!ok_ || size_ - at_ < size) {
             ok_ = false;
             return {};
         }
-        std::string value(bytes_.data() + at_, size);
+        std::string value(bytes_ + at_, size);
         at_ += size;
         return value;
     }
-    bool magic(const char* expected) {
-        const bool match = bytes_.size() >= 8 && std::memcmp(bytes_.data(), expected, 8) == 0;
-        at_ = 8;
-        ok_ = ok_ && match;
-        return match;
-    }
 
 private:
-    std::vector<char> bytes_;
+    const char* bytes_;
+    std::size_t size_;
     std::size_t at_ = 0;
     bool ok_ = true;
 };
-
-bool readFile(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // A count read from a file may claim more entries than its bytes could hold;
 // reserving only what the bytes allow keeps a damaged file from exhausting memory.
@@ -82,19 +66,14 @@ std::size_t plausible(std::uint32_t count, std::size_t bytes, std::size_t leastE
     return std::min<std::size_t>(count, bytes / leastEntrySize);
 }
 
-// A file of count entries after its magic: readEntry reads one from the
-// cursor into the entry, false when its bytes make no sense. True when every
-// entry was read and nothing is left over.
+// A body of count entries: readEntry reads one from the cursor into the
+// entry, false when its bytes make no sense. True when every entry was read
+// and nothing is left over.
 template <typename Entry, typename ReadEntry>
-bool loadEntries(const std::string& path, const char* magic, std::size_t leastEntrySize, std::vector<Entry>& out,
-                 ReadEntry readEntry) {
-    std::vector<char> bytes;
-    if (!readFile(path, bytes)) return false;
-    const std::size_t size = bytes.size();
-    Cursor in(std::move(bytes));
-    if (!in.magic(magic)) return false;
+bool loadEntries(std::vector<char> body, std::size_t leastEntrySize, std::vector<Entry>& out, ReadEntry readEntry) {
+    Cursor in(body.data(), body.size());
     const std::uint32_t count = in.u32();
-    out.reserve(plausible(count, size, leastEntrySize));
+    out.reserve(plausible(count, body.size(), leastEntrySize));
     for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
         Entry entry;
         if (!readEntry(in, entry)) return false;
@@ -103,8 +82,8 @@ bool loadEntries(const std::string& path, const char* magic, std::size_t leastEn
     return in.ok() && in.atEnd();
 }
 
-bool loadLines(const std::string& path, std::vector<SkyLines>& out) {
-    return loadEntries(path, "VLLINES1", 3, out, [](Cursor& in, SkyLines& feature) {
+bool loadLines(std::vector<char> body, std::vector<SkyLines>& out) {
+    return loadEntries(std::move(body), 3, out, [](Cursor& in, SkyLines& feature) {
         feature.id = in.text();
         const std::uint16_t lines = in.u16();
         for (std::uint16_t l = 0; l < lines && in.ok(); ++l) {
@@ -120,8 +99,8 @@ bool loadLines(const std::string& path, std::vector<SkyLines>& out) {
     });
 }
 
-bool loadNames(const std::string& path, std::vector<StarName>& out) {
-    const bool read = loadEntries(path, "VLNAMES1", 8, out, [](Cursor& in, StarName& name) {
+bool loadNames(std::vector<char> body, std::vector<StarName>& out) {
+    const bool read = loadEntries(std::move(body), 8, out, [](Cursor& in, StarName& name) {
         name.hip = in.i32();
         name.proper = in.text();
         name.bayer = in.text();
@@ -135,8 +114,8 @@ bool loadNames(const std::string& path, std::vector<StarName>& out) {
     return read;
 }
 
-bool loadConstellations(const std::string& path, std::vector<ConstellationName>& out) {
-    return loadEntries(path, "VLCONST1", 11, out, [](Cursor& in, ConstellationName& c) {
+bool loadConstellations(std::vector<char> body, std::vector<ConstellationName>& out) {
+    return loadEntries(std::move(body), 11, out, [](Cursor& in, ConstellationName& c) {
         c.abbreviation = in.text();
         c.name = in.text();
         c.rank = in.u8();
@@ -155,8 +134,8 @@ constexpr DeepSkyKind KIND_OF_TYPE[] = {
     DeepSkyKind::Nebula,                                                                 // dn bn sfr rn en
     DeepSkyKind::PlanetaryNebula, DeepSkyKind::Remnant,         DeepSkyKind::Asterism};  // pn snr pos
 
-bool loadDeepSky(const std::string& path, std::vector<DeepSkyObject>& out) {
-    return loadEntries(path, "VLDSOS01", 15, out, [](Cursor& in, DeepSkyObject& o) {
+bool loadDeepSky(std::vector<char> body, std::vector<DeepSkyObject>& out) {
+    return loadEntries(std::move(body), 15, out, [](Cursor& in, DeepSkyObject& o) {
         o.ra = in.degrees();
         o.dec = in.degrees();
         o.magnitude = static_cast<float>(in.i16()) / 100.0f;
@@ -172,77 +151,56 @@ bool loadDeepSky(const std::string& path, std::vector<DeepSkyObject>& out) {
 
 }  // namespace
 
-bool StarCatalogue::open(const std::string& path, std::string& error) {
-    file_ = std::ifstream(path, std::ios::binary);
-    if (!file_) {
-        error = "cannot be opened";
-        return false;
-    }
-    char head[16];
-    if (!file_.read(head, sizeof head)) {
-        error = "too short for a star file";
-        return false;
-    }
-    std::vector<char> headBytes(head, head + sizeof head);
-    Cursor in(std::move(headBytes));
-    if (!in.magic("VLSTARS1")) {
-        error = "not a star file";
-        return false;
-    }
-    starCount_ = in.u32();
-    const std::uint16_t bands = in.u16();
-    std::vector<char> cellCounts(std::size_t{bands} * 2);
-    if (bands == 0 || !file_.read(cellCounts.data(), static_cast<std::streamsize>(cellCounts.size()))) {
-        error = "its index is cut short";
-        return false;
-    }
-    Cursor counts(std::move(cellCounts));
-    std::size_t cells = 0;
+bool StarCatalogue::load(std::vector<char> body, std::string& error) {
+    bytes_ = std::move(body);
+    starCount_ = 0;
     cellsInBand_.clear();
     firstCellOfBand_.clear();
-    for (std::uint16_t b = 0; b < bands; ++b) {
+    cellStart_.clear();
+    Cursor in(bytes_.data(), bytes_.size());
+    const std::uint32_t count = in.u32();
+    const std::uint16_t bands = in.u16();
+    in.u16();
+    std::size_t cells = 0;
+    for (std::uint16_t b = 0; b < bands && in.ok(); ++b) {
         firstCellOfBand_.push_back(cells);
-        cellsInBand_.push_back(counts.u16());
+        cellsInBand_.push_back(in.u16());
         if (cellsInBand_.back() == 0) {
             error = "a band of its index has no cells";
             return false;
         }
         cells += cellsInBand_.back();
     }
-    std::vector<char> startBytes((cells + 1) * 4);
-    if (!file_.read(startBytes.data(), static_cast<std::streamsize>(startBytes.size()))) {
+    if (!in.ok() || bands == 0 || bytes_.size() / 4 < cells) {
         error = "its index is cut short";
         return false;
     }
-    Cursor starts(std::move(startBytes));
     cellStart_.assign(cells + 1, 0);
-    for (auto& start : cellStart_) start = starts.u32();
-    if (cellStart_.front() != 0 || cellStart_.back() != starCount_ ||
-        !std::is_sorted(cellStart_.begin(), cellStart_.end())) {
+    for (auto& start : cellStart_) start = in.u32();
+    if (!in.ok()) {
+        error = "its index is cut short";
+        return false;
+    }
+    if (cellStart_.front() != 0 || cellStart_.back() != count || !std::is_sorted(cellStart_.begin(), cellStart_.end())) {
         error = "its index does not match its star count";
         return false;
     }
-    recordsOffset_ = 16 + cellsInBand_.size() * 2 + cellStart_.size() * 4;
-    file_.seekg(0, std::ios::end);
-    if (static_cast<std::size_t>(file_.tellg()) != recordsOffset_ + starCount_ * STAR_RECORD_SIZE) {
+    recordsOffset_ = 8 + cellsInBand_.size() * 2 + cellStart_.size() * 4;
+    if (bytes_.size() != recordsOffset_ + std::size_t{count} * STAR_RECORD_SIZE) {
         error = "its size does not match its star count";
         return false;
     }
+    starCount_ = count;
     return true;
 }
 
 void StarCatalogue::readCells(std::size_t band, std::size_t firstCell, std::size_t lastCell, double magLimit,
                               std::vector<CatalogueStar>& out) const {
     const std::size_t from = firstCellOfBand_[band] + firstCell, to = firstCellOfBand_[band] + lastCell + 1;
-    const std::size_t firstStar = cellStart_[from], endStar = cellStart_[to];
-    if (endStar == firstStar) return;
-    std::vector<char> bytes((endStar - firstStar) * STAR_RECORD_SIZE);
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(recordsOffset_ + firstStar * STAR_RECORD_SIZE));
-    if (!file_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return;
-    Cursor in(std::move(bytes));
     for (std::size_t cell = from; cell < to; ++cell) {
-        for (std::uint32_t s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s) {
+        const std::size_t first = cellStart_[cell], end = cellStart_[cell + 1];
+        Cursor in(bytes_.data() + recordsOffset_ + first * STAR_RECORD_SIZE, (end - first) * STAR_RECORD_SIZE);
+        for (std::size_t s = first; s < end; ++s) {
             CatalogueStar star;
             star.ra = in.degrees();
             star.dec = in.degrees();
@@ -252,10 +210,7 @@ void StarCatalogue::readCells(std::size_t band, std::size_t firstCell, std::size
             star.colour =
                 colour == NO_COLOUR ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(colour) / 1000.0f;
             // Brightest first within a cell: the rest of the cell is fainter still.
-            if (star.magnitude > magLimit) {
-                in.skip((cellStart_[cell + 1] - s - 1) * STAR_RECORD_SIZE);
-                break;
-            }
+            if (star.magnitude > magLimit) break;
             out.push_back(star);
         }
     }
@@ -281,18 +236,18 @@ std::vector<CatalogueStar> StarCatalogue::starsNear(double ra, double dec, doubl
     const auto bands = cellsInBand_.size();
     const std::size_t firstBand = std::min<std::size_t>(bands - 1, static_cast<std::size_t>((bottom + 90.0) / 3.0));
     const std::size_t lastBand = std::min<std::size_t>(bands - 1, static_cast<std::size_t>((top + 90.0) / 3.0));
-    const double sinRadius = std::sin(radiusDegrees * DEGREE_TO_RAD);
+    const double sinRadius = sine(radiusDegrees * DEGREE_TO_RAD);
     for (std::size_t b = firstBand; b <= lastBand; ++b) {
         const double bandLow = -90.0 + 3.0 * static_cast<double>(b), bandHigh = bandLow + 3.0;
         // The circle is widest in right ascension at the band's edge nearer the pole.
         const double widest = std::max(std::fabs(bandLow), std::fabs(bandHigh));
-        const double cosWidest = std::cos(widest * DEGREE_TO_RAD);
+        const double cosWidest = cosine(widest * DEGREE_TO_RAD);
         const std::size_t n = cellsInBand_[b];
         if (sinRadius >= cosWidest) {
             readCells(b, 0, n - 1, magLimit, out);
             continue;
         }
-        const double halfWidth = std::asin(sinRadius / cosWidest) / DEGREE_TO_RAD;
+        const double halfWidth = arcsine(sinRadius / cosWidest) / DEGREE_TO_RAD;
         const double cellWidth = 360.0 / static_cast<double>(n);
         double from = ra - halfWidth, to = ra + halfWidth;
         if (to - from + cellWidth >= 360.0) {
@@ -319,31 +274,84 @@ const StarName* SkyData::nameOf(std::int32_t hip) const {
     return it != names.end() && it->hip == hip ? &*it : nullptr;
 }
 
-bool loadSkyData(const std::string& folder, SkyData& sky, std::string& error) {
-    std::string starError;
-    const std::string starPath = folder + SKY_FILES[0];
-    if (!sky.stars.open(starPath, starError)) {
-        error = starPath + ": " + starError;
+const SkyPartFile& skyPartFile(SkyPart part) {
+    for (const SkyPartFile& file : SKY_FILES)
+        if (file.part == part) return file;
+    return SKY_FILES[0];
+}
+
+namespace {
+
+// Each part's load from a checked body (false with fault set when its
+// entries make no sense) and the emptying of what a damaged file left.
+struct PartLoader {
+    SkyPart part;
+    bool (*load)(std::vector<char> body, SkyData& sky, std::string& fault);
+    void (*empty)(SkyData& sky);
+};
+constexpr PartLoader PART_LOADERS[] = {
+    {SkyPart::Stars, [](std::vector<char> b, SkyData& s, std::string& f) { return s.stars.load(std::move(b), f); },
+     [](SkyData& s) { s.stars = StarCatalogue(); }},
+    {SkyPart::Names, [](std::vector<char> b, SkyData& s, std::string&) { return loadNames(std::move(b), s.names); },
+     [](SkyData& s) { s.names.clear(); }},
+    {SkyPart::Figures, [](std::vector<char> b, SkyData& s, std::string&) { return loadLines(std::move(b), s.figures); },
+     [](SkyData& s) { s.figures.clear(); }},
+    {SkyPart::Boundaries,
+     [](std::vector<char> b, SkyData& s, std::string&) {
+         if (!loadLines(std::move(b), s.boundaries)) return false;
+         s.constellationMap = ConstellationMap(s.boundaries);
+         return true;
+     },
+     [](SkyData& s) {
+         s.boundaries.clear();
+         s.constellationMap = ConstellationMap();
+     }},
+    {SkyPart::Constellations,
+     [](std::vector<char> b, SkyData& s, std::string&) { return loadConstellations(std::move(b), s.constellations); },
+     [](SkyData& s) { s.constellations.clear(); }},
+    {SkyPart::DeepSky, [](std::vector<char> b, SkyData& s, std::string&) { return loadDeepSky(std::move(b), s.deepSky); },
+     [](SkyData& s) { s.deepSky.clear(); }},
+};
+
+}  // namespace
+
+bool loadSkyPart(const std::string& folder, SkyPart part, SkyData& sky, std::string& problem) {
+    const SkyPartFile& file = skyPartFile(part);
+    const std::string path = folder + file.file;
+    const unsigned bit = 1u << static_cast<unsigned>(part);
+    std::vector<char> body;
+    const SkyFileRead read = readSkyFile(path, file.magic, body);
+    std::string fault = read.reason;
+    bool ok = read.fault == SkyFileFault::None;
+    for (const PartLoader& loader : PART_LOADERS) {
+        if (loader.part != part) continue;
+        if (ok) {
+            std::string entries = "its entries do not match its layout";
+            ok = loader.load(std::move(body), sky, entries);
+            if (!ok) fault = "damaged: " + entries;
+        }
+        // What was read of a damaged file is not drawn.
+        if (!ok) loader.empty(sky);
+    }
+    if (!ok) {
+        problem = path + " " + fault;
+        sky.loaded &= ~bit;
         return false;
     }
-    struct Part {
-        const char* file;
-        bool (*load)(const std::string&, SkyData&);
-    };
-    static constexpr Part PARTS[] = {
-        {SKY_FILES[1], [](const std::string& p, SkyData& s) { return loadNames(p, s.names); }},
-        {SKY_FILES[2], [](const std::string& p, SkyData& s) { return loadLines(p, s.figures); }},
-        {SKY_FILES[3], [](const std::string& p, SkyData& s) { return loadLines(p, s.boundaries); }},
-        {SKY_FILES[4], [](const std::string& p, SkyData& s) { return loadConstellations(p, s.constellations); }},
-        {SKY_FILES[5], [](const std::string& p, SkyData& s) { return loadDeepSky(p, s.deepSky); }},
-    };
-    for (const Part& part : PARTS) {
-        if (!part.load(folder + part.file, sky)) {
-            error = folder + part.file + ": missing or damaged";
-            return false;
+    sky.loaded |= bit;
+    return true;
+}
+
+bool loadSkyData(const std::string& folder, SkyData& sky, std::vector<std::string>& problems) {
+    bool all = true;
+    for (const SkyPartFile& file : SKY_FILES) {
+        std::string problem;
+        if (!loadSkyPart(folder, file.part, sky, problem)) {
+            problems.push_back(problem);
+            all = false;
         }
     }
-    return true;
+    return all;
 }
 
 }  // namespace strtools
