@@ -1,6 +1,6 @@
 # The same bytes on every path: the reference runs (tests/reference, every
-# listing, message and file) and catalogue runs of 50,000 synthetic minor
-# planets and 500 comets, each run again with 1, 2 and all the machine's
+# listing, message and file), catalogue runs of 50,000 synthetic minor
+# planets and 500 comets and the observer's tables and events, each run again with 1, 2 and all the machine's
 # threads, with the vector paths forced to the baseline, AVX2 and AVX-512,
 # with glibc's processor-specific variants masked, and under qemu on a
 # processor without AVX (Nehalem); every outcome must equal the recorded one
@@ -20,6 +20,8 @@ THREADS=$(nproc)
 for tool in velorbis tools/strdump/strdump tools/mpcgen/mpcgen; do
     [ -x "$BUILD/$tool" ] || { echo "no $BUILD/$tool"; exit 2; }
 done
+
+HALLEY="0001P         1986 02  9.4589  0.574600  0.967929  111.8533   59.4203  162.1899  19860205   4.0  6.0  1P/Halley"
 
 # The catalogues of the catalogue runs, the same bytes on every run.
 "$BUILD/tools/mpcgen/mpcgen" --orbits 50000 --seed 7 -o "$WORK/MPCORB.DAT" || exit 2
@@ -49,13 +51,21 @@ outcome() {
     chmod +x "$out/bin/velorbis"
     sh "$SOURCE/tests/reference/reference_runs.sh" "$out/bin/velorbis" "$STRDUMP" "$SOURCE" --record "$out" > /dev/null
     (
-        cd "$out/run" && cp "$SOURCE/data/PLANETS.NDX" "$SOURCE/data/PLANETS.DAT" . &&
+        cd "$out/run" && cp "$SOURCE/data/PLANETS.NDX" "$SOURCE/data/PLANETS.DAT" "$SOURCE"/data/sky-*.bin . &&
             "$out/bin/velorbis" minor --catalogue "$WORK/MPCORB.DAT" --brighter 15 --start 2025-03 -o minor.str \
                 --table minor.csv -q 2>/dev/null &&
             "$out/bin/velorbis" comet --catalogue "$WORK/CometEls.txt" --start 2025-03 -o comets.str \
-                --table comets.csv -q 2>/dev/null
+                --table comets.csv -q 2>/dev/null &&
+            "$out/bin/velorbis" ephemeris planets --site 52.52,13.40,34 --start 2024-10-14T18:00 \
+                --end 2024-10-16T18:00 --step 10m --json > planets.json 2>/dev/null &&
+            "$out/bin/velorbis" ephemeris comet --mpc "$HALLEY" --site -33.87,151.21 --start 1986-03-01 \
+                --end 1986-04-30 --step 1h --csv > comet.csv 2>/dev/null &&
+            "$out/bin/velorbis" events --site 52.52,13.40,34 --date 2024-10-14 --tz Europe/Berlin --csv > events.csv \
+                2>/dev/null
         echo "status $?"
-        for f in minor.str minor.csv comets.str comets.csv; do echo "$f $(sha256sum < "$f" | cut -c1-16)"; done
+        for f in minor.str minor.csv comets.str comets.csv planets.json comet.csv events.csv; do
+            echo "$f $(sha256sum < "$f" | cut -c1-16)"
+        done
     ) > "$out/catalogue.txt"
 }
 
@@ -84,7 +94,7 @@ timed() {
 
 VELORBIS=$BUILD/velorbis
 STRDUMP=$BUILD/tools/strdump/strdump
-echo "== the same bytes on every path ($(grep -c '^== ' "$SOURCE/tests/reference/recorded.txt") reference runs, two catalogue runs)"
+echo "== the same bytes on every path ($(grep -c '^== ' "$SOURCE/tests/reference/recorded.txt") reference runs, two catalogue runs, three of the observer's)"
 timed default env
 grep -q '^status 0' "$WORK/default/catalogue.txt" || { echo "the catalogue runs failed"; cat "$WORK/default/catalogue.txt"; exit 1; }
 timed "1 thread" env VELORBIS_THREADS=1
