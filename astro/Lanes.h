@@ -1,9 +1,10 @@
 // Vector lanes: a computation written once as a template over a lane type L
 // runs for one value (L = double) or for 2, 4 or 8 values at once
-// (astro/LanesX86.h). Every lane does exactly the operations of the one-value
-// form, in the same order, with the same elementary functions (those of
-// astro/Elementary.h, whose vector entry points give the bits of the scalar
-// ones), so each lane's result equals the one-value result to the last bit.
+// (astro/LanesSse2.h, astro/LanesAvx.h, astro/LanesAvx512.h). Every lane
+// does exactly the operations of the one-value form, in the same order, with
+// the same elementary functions (those of astro/Elementary.h, whose vector
+// entry points give the bits of the scalar ones), so each lane's result
+// equals the one-value result to the last bit.
 //
 // A lane type L offers:
 //   L(double)                      every lane that value

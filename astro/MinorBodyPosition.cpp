@@ -24,10 +24,12 @@ void minorBodySightings(std::span<const MinorBodyRequest> requests, std::span<Mi
 #ifdef VELORBIS_HAVE_X86_LANES
     static const bool avx512 = __builtin_cpu_supports("avx512f");
     static const bool avx = __builtin_cpu_supports("avx");
-    if ((path == SeriesPath::Best || path == SeriesPath::Avx512) && avx512) return minorBodySightingsAvx512(requests, out);
-    if ((path == SeriesPath::Best || path == SeriesPath::Avx2) && avx && seriesPathAvailable(SeriesPath::Avx2))
+    // A forced path runs only where the series would take it too; the best
+    // takes AVX also on a processor without AVX2.
+    if (avx512 && (path == SeriesPath::Best || path == SeriesPath::Avx512))
+        return minorBodySightingsAvx512(requests, out);
+    if (avx && (path == SeriesPath::Best || (path == SeriesPath::Avx2 && seriesPathAvailable(SeriesPath::Avx2))))
         return minorBodySightingsAvx(requests, out);
-    if (path == SeriesPath::Best && avx) return minorBodySightingsAvx(requests, out);
     lanes::sightingsOfRequests<lanes::Sse2Lanes>(requests, out);
 #else
     (void)path;

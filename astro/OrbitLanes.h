@@ -12,7 +12,8 @@
 // perihelion where a solver says so), distances in AU.
 //
 // Only templates here: a file that builds them for an instruction set
-// includes this header where that set is in force (astro/LanesX86.h).
+// includes this header after every other one, where that set is in force
+// (astro/LanesAvx.h says why).
 #pragma once
 
 #include <cfloat>
