@@ -4,3 +4,8 @@ target_link_libraries(bench_catalogue PRIVATE velorbis_mpcgen ZLIB::ZLIB)
 target_link_libraries(bench_catalogue_run PRIVATE velorbis_mpcgen)
 # The chart bench draws with strchart's own library.
 target_link_libraries(bench_strchart PRIVATE velorbis_strchart)
+# Its peak-memory cases run the velorbis executable itself, as a user does.
+if(TARGET velorbis)
+  add_dependencies(bench_catalogue velorbis)
+  target_compile_definitions(bench_catalogue PRIVATE VELORBIS_EXECUTABLE="$<TARGET_FILE:velorbis>")
+endif()

@@ -56,6 +56,15 @@ struct CatalogueRead {
     long unreadable = 0;   // lines skipped because they cannot be read, other kind included
     long otherKind = 0;    // of those, lines of the other one-line format
     std::vector<CatalogueProblem> problems;  // the first CATALOGUE_PROBLEMS_SHOWN, in file order
+    // Bodies skipped, not unreadable: a value of theirs lies outside what
+    // the run takes (CatalogueLineKind::OutOfRange). They never refuse the
+    // file, strict or not.
+    long outOfRange = 0;
+    std::vector<CatalogueProblem> outOfRangeProblems;  // the first CATALOGUE_PROBLEMS_SHOWN
+    // Bytes after the last gzip member that are no member (padding, or a file
+    // appended to a compressed one): not read. In strict mode they refuse
+    // the file.
+    long long trailingBytes = 0;
 };
 
 constexpr std::size_t CATALOGUE_PROBLEMS_SHOWN = 5;
@@ -102,7 +111,10 @@ private:
 
 // Reads the file at path (gzip or plain) through a scanner: one thread reads
 // and decompresses, others parse, and take is called on the caller's thread,
-// in file order, exactly as the scanner alone would call it.
+// in file order, exactly as the scanner alone would call it. Where the
+// system starts no thread (a memory limit, say), the caller's thread does it
+// all. A UTF-8 byte-order mark at the start of the text is skipped; a gzip
+// file may hold several members, read one after another.
 //
 // progress, when given, is called on the caller's thread as the reading goes
 // on, with the bytes of the file as stored (compressed, for a gzip file) read
@@ -111,7 +123,16 @@ using CatalogueProgress = std::function<void(long long done, long long size)>;
 CatalogueRead readCatalogueFile(const std::string& path, MpcLineKind wanted, bool strict,
                                 const CatalogueTaker& take, const CatalogueProgress& progress = {});
 
+// "1,234 bytes after the end of the compressed data are no gzip member and
+// were not read".
+std::string trailingBytesText(long long bytes);
+
 // One line for standard error about the skipped lines, empty when there are
 // none: "3 lines could not be read: line 1042: columns 27-35 (mean anomaly M)
 // hold ..., which is not a number; line ...".
 std::string skippedLinesSummary(const CatalogueRead& read, MpcLineKind wanted);
+
+// The same about the bodies skipped for a value out of range, empty when
+// there are none: "2 bodies were skipped, a value of theirs being outside
+// what a run takes: line 9: columns 71-79 (eccentricity e) hold ...".
+std::string outOfRangeSummary(const CatalogueRead& read);

@@ -26,14 +26,14 @@ CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted) {
             result.kind = CatalogueLineKind::Body;
             result.elements = std::move(parsed.elements);
         } else {
-            result.kind = CatalogueLineKind::Unreadable;
+            result.kind = parsed.outOfRange ? CatalogueLineKind::OutOfRange : CatalogueLineKind::Unreadable;
             result.reason = std::move(parsed.refusal);
         }
     };
     if (wanted == MpcLineKind::Comet) {
-        take(parseCometLine(text));
+        take(parseCometLine(text, MpcRanges::Catalogue));
     } else {
-        take(parseMinorPlanetLine(text));
+        take(parseMinorPlanetLine(text, MpcRanges::Catalogue));
     }
     return result;
 }
@@ -51,6 +51,8 @@ std::optional<MpcDate> cometElementsEpoch(std::string_view line) {
     date.year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
     date.month = digits[4] * 10 + digits[5];
     date.day = digits[6] * 10 + digits[7];
-    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return std::nullopt;
+    if (date.month < 1 || date.month > 12 || date.day < 1) return std::nullopt;
+    // A day the month does not have (the 31st of February) is no epoch.
+    if (date.day > gregorianDaysInMonth(date.year, date.month)) return std::nullopt;
     return date;
 }

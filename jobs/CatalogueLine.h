@@ -16,7 +16,8 @@
 enum class CatalogueLineKind {
     Blank,        // nothing but blanks: the MPC separates groups of orbits so
     Separator,    // a line of dashes: MPCORB.DAT ends its header with one
-    Body,         // a line of the wanted kind whose elements the forms accept
+    Body,         // a line of the wanted kind whose elements the run takes
+    OutOfRange,   // a line of the wanted kind with a value the run does not take; reason says which
     Unreadable,   // anything else; reason says why
 };
 
@@ -31,7 +32,9 @@ struct CatalogueLine {
 };
 
 // wanted: MpcLineKind::MinorPlanet or MpcLineKind::Comet. A trailing CR or LF
-// is ignored, as the parsers ignore it.
+// is ignored, as the parsers ignore it. The values are checked with the
+// catalogue's ranges (MpcLine.h): a trans-Neptunian body beyond the forms'
+// 100 AU is a body.
 CatalogueLine readCatalogueLine(std::string_view line, MpcLineKind wanted);
 
 // The epoch of a comet line's elements, columns 82-89 as YYYYMMDD (0h TT);

@@ -53,7 +53,7 @@ struct MinorPlanetJob {
     CalendarDate epoch;    // epoch of the elements, day with fraction
     double meanAnomaly;    // degrees at the epoch
     double eccentricity;   // 0 <= e < 1
-    double semiMajorAxis;  // AU, 0 < a < 100
+    double semiMajorAxis;  // AU, 0 < a < 100 (a catalogue's may be greater)
     float magnitudeH;
     float magnitudeG;
     char fileName[FILE_NAME_CAPACITY];

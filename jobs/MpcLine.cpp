@@ -116,12 +116,20 @@ std::string columnsName(const Columns& columns) {
     return text;
 }
 
+// The distances whose field stops at 100 AU for want of width: any greater
+// one is an orbit the run computes as well.
+bool takesAnyDistance(int fieldId) {
+    return fieldId == MINOR_SEMI_MAJOR_AXIS || fieldId == COMET_PERIHELION_DISTANCE;
+}
+
 // Reading one field of a line: a value, a blank field, or the refusal text.
 struct FieldReader {
     std::string_view line;
     std::string refusal;
     JobSettings& jobs;  // where the values go as they are read
     std::vector<GivenSetting>* given;  // what was put there, when the caller asks
+    MpcRanges ranges = MpcRanges::Forms;
+    bool outOfRange = false;  // the refusal is of a value the form cannot take
 
     bool failed() const { return !refusal.empty(); }
 
@@ -173,13 +181,15 @@ struct FieldReader {
         const bool stored = setting->kind == SettingKind::Year
                                 ? setYearSetting(jobs, fieldId, static_cast<long>(value))
                                 : setRealSetting(jobs, fieldId, value);
-        if (stored) {
+        if (stored || (ranges == MpcRanges::Catalogue && takesAnyDistance(fieldId) &&
+                       setRealSettingAboveRange(jobs, fieldId, value))) {
             if (given) given->push_back({static_cast<std::int16_t>(fieldId), value});
             return;
         }
         std::string shown(trim(columnText(line, columns)));
         refuse(columnsName(columns) + " hold " + shown + ", which the form cannot take; accepted: " +
                describeFieldRange(setting->range) + note);
+        outOfRange = true;
     }
 
     void putToggle(int fieldId, int value) {
@@ -212,6 +222,9 @@ std::string prepareLine(std::string_view& line) {
     return {};
 }
 
+constexpr const char* MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+
 bool looksLikeMinorPlanet(std::string_view line) {
     MpcDate date{};
     return line.size() >= 25 && line[19] == ' ' && unpackMpcDate(line.substr(20, 5), date) &&
@@ -243,6 +256,12 @@ std::string numberedName(long number) {
 }
 
 }  // namespace
+
+int gregorianDaysInMonth(int year, int month) {
+    constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 bool unpackMpcDate(std::string_view packed, MpcDate& date) {
     if (packed.size() != 5) return false;
@@ -330,10 +349,10 @@ MpcLineKind classifyMpcLine(std::string_view line) {
 namespace {
 
 MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings& jobs,
-                                             std::vector<GivenSetting>* given) {
+                                             std::vector<GivenSetting>* given, MpcRanges ranges) {
     MpcParse<MpcMinorPlanet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable, jobs, given};
+    FieldReader reader{line, unreadable, jobs, given, ranges};
     if (!reader.failed() && looksLikeComet(line)) {
         reader.refuse("this is a comet line (columns 15-21 hold the perihelion year and month), not a minor "
                       "planet line");
@@ -348,6 +367,13 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
             reader.refuse(columnsName(MP_EPOCH) + " hold \"" + std::string(*epoch) +
                           "\", which is not a packed date (century I, J or K, two digits of the year, month "
                           "1-9 or A-C, day 1-9 or A-V)");
+        } else if (!reader.failed() && epoch && mp.epoch.day > gregorianDaysInMonth(mp.epoch.year, mp.epoch.month)) {
+            char text[200];
+            std::snprintf(text, sizeof text, " hold \"%.*s\", %d %s %d, a day that %s %d does not have",
+                          static_cast<int>(epoch->size()), epoch->data(), mp.epoch.year,
+                          MONTH_NAMES[mp.epoch.month - 1], static_cast<int>(mp.epoch.day),
+                          MONTH_NAMES[mp.epoch.month - 1], mp.epoch.year);
+            reader.refuse(columnsName(MP_EPOCH) + text);
         }
     }
     mp.meanAnomaly = reader.number(MP_MEAN_ANOMALY, true).value_or(0);
@@ -371,6 +397,7 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
 
     if (reader.failed()) {
         result.refusal = reader.refusal;
+        result.outOfRange = reader.outOfRange;
         return result;
     }
     mp.name = bodyName(columnText(line, MP_READABLE));
@@ -380,10 +407,11 @@ MpcParse<MpcMinorPlanet> readMinorPlanetLine(std::string_view line, JobSettings&
     return result;
 }
 
-MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>* given) {
+MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::vector<GivenSetting>* given,
+                                 MpcRanges ranges) {
     MpcParse<MpcComet> result;
     std::string unreadable = prepareLine(line);
-    FieldReader reader{line, unreadable, jobs, given};
+    FieldReader reader{line, unreadable, jobs, given, ranges};
     if (!reader.failed() && looksLikeMinorPlanet(line)) {
         reader.refuse("this is a minor planet line (columns 21-25 hold the packed epoch " +
                       std::string(line.substr(20, 5)) + "), not a comet line");
@@ -438,6 +466,7 @@ MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::
 
     if (reader.failed()) {
         result.refusal = reader.refusal;
+        result.outOfRange = reader.outOfRange;
         return result;
     }
     comet.name = bodyName(columnText(line, C_NAME));
@@ -462,11 +491,11 @@ MpcParse<MpcComet> readCometLine(std::string_view line, JobSettings& jobs, std::
 // The line read into a copy of the job, which replaces it only when the whole
 // line is taken.
 template <typename Elements>
-MpcFill fillFrom(std::string_view line, JobSettings& jobs,
-                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>*)) {
+MpcFill fillFrom(std::string_view line, JobSettings& jobs, MpcRanges ranges,
+                 MpcParse<Elements> (*read)(std::string_view, JobSettings&, std::vector<GivenSetting>*, MpcRanges)) {
     MpcFill fill;
     JobSettings filled = jobs;
-    const MpcParse<Elements> parsed = read(line, filled, &fill.given);
+    const MpcParse<Elements> parsed = read(line, filled, &fill.given, ranges);
     fill.accepted = parsed.accepted;
     fill.refusal = parsed.refusal;
     if (fill.accepted) jobs = filled;
@@ -476,21 +505,28 @@ MpcFill fillFrom(std::string_view line, JobSettings& jobs,
 
 }  // namespace
 
-MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line) {
+MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line, MpcRanges ranges) {
     JobSettings scratch{};
-    return readMinorPlanetLine(line, scratch, nullptr);
+    return readMinorPlanetLine(line, scratch, nullptr, ranges);
 }
 
-MpcParse<MpcComet> parseCometLine(std::string_view line) {
+MpcParse<MpcComet> parseCometLine(std::string_view line, MpcRanges ranges) {
     JobSettings scratch{};
-    return readCometLine(line, scratch, nullptr);
+    return readCometLine(line, scratch, nullptr, ranges);
 }
 
 MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs) {
-    return fillFrom(line, jobs, readMinorPlanetLine);
+    return fillFrom(line, jobs, MpcRanges::Forms, readMinorPlanetLine);
 }
 
-MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs) { return fillFrom(line, jobs, readCometLine); }
+MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs) {
+    return fillFrom(line, jobs, MpcRanges::Forms, readCometLine);
+}
+
+MpcFill fillFromCatalogueLine(std::string_view line, MpcLineKind kind, JobSettings& jobs) {
+    return kind == MpcLineKind::Comet ? fillFrom(line, jobs, MpcRanges::Catalogue, readCometLine)
+                                      : fillFrom(line, jobs, MpcRanges::Catalogue, readMinorPlanetLine);
+}
 
 std::string unknownMpcLineRefusal(std::string_view line) {
     std::string bad = prepareLine(line);

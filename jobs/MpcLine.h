@@ -65,13 +65,23 @@ struct MpcParse {
     bool accepted = false;
     Elements elements{};
     std::string refusal;
+    // The line was read, but a value lies outside what the form takes (and,
+    // for a catalogue, what the run computes): the refusal says which.
+    bool outOfRange = false;
 };
+
+// How the values of a line are checked. Forms: against the set-up forms'
+// fields, as a pasted line is. Catalogue: the same, but a semi-major axis or
+// perihelion distance beyond the forms' 100 AU (the trans-Neptunian bodies
+// of MPCORB.DAT) is taken as it is, since the field's limit is one of its
+// width, not of the orbits the run computes.
+enum class MpcRanges { Forms, Catalogue };
 
 // Why a line that classifyMpcLine calls Unknown is neither format.
 std::string unknownMpcLineRefusal(std::string_view line);
 
-MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line);
-MpcParse<MpcComet> parseCometLine(std::string_view line);
+MpcParse<MpcMinorPlanet> parseMinorPlanetLine(std::string_view line, MpcRanges ranges = MpcRanges::Forms);
+MpcParse<MpcComet> parseCometLine(std::string_view line, MpcRanges ranges = MpcRanges::Forms);
 
 // The elements of a line put into a job, each through its setting (checked
 // and rounded to its field once); an empty name or an absent magnitude keeps
@@ -83,10 +93,18 @@ struct MpcFill {
 };
 MpcFill fillFromMinorPlanetLine(std::string_view line, JobSettings& jobs);
 MpcFill fillFromCometLine(std::string_view line, JobSettings& jobs);
+// A catalogue's line of either kind, with the catalogue's ranges.
+MpcFill fillFromCatalogueLine(std::string_view line, MpcLineKind kind, JobSettings& jobs);
 
 // A packed date of the MPC (century I, J or K; two digits of the year; month
 // 1-9 or A-C; day 1-9 or A-V). False when the five characters are not one.
+// The day is not checked against the month ("K252V", February 31, unpacks):
+// the line parser refuses such an epoch with its own reason.
 bool unpackMpcDate(std::string_view packed, MpcDate& date);
+
+// The days of a month (1-12) of the Gregorian calendar, the calendar of every
+// date the MPC's lines give.
+int gregorianDaysInMonth(int year, int month);
 
 // The readable form of a packed designation, minor planet ("00433" -> "(433)",
 // "K07Tf8A" -> "2007 TA418", "PLS2040" -> "2040 P-L") or comet provisional

@@ -221,6 +221,15 @@ bool setRealSetting(JobSettings& jobs, int fieldId, double value) {
     return true;
 }
 
+bool setRealSettingAboveRange(JobSettings& jobs, int fieldId, double value) {
+    const SettingDef* setting = settingOfKind(fieldId, Real);
+    if (setting == nullptr || !std::isfinite(value)) return false;
+    const FieldRange& range = setting->range;
+    if (value < range.high || (value == range.high && range.highIncluded)) return false;
+    storeRounded(jobs, *setting, roundToFieldWidth(value, setting->width));
+    return true;
+}
+
 bool setYearSetting(JobSettings& jobs, int fieldId, long value) {
     const SettingDef* setting = settingOfKind(fieldId, Year);
     if (setting == nullptr || !settingAccepts(*setting, static_cast<double>(value))) return false;

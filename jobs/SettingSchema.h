@@ -146,6 +146,10 @@ JobSettings defaultJobSettings(int year, int month, int day);
 // A new planet year also renames a planet file still named after the old
 // year (characters 5 to 8 of the name), whatever its first four characters.
 bool setRealSetting(JobSettings& jobs, int fieldId, double value);
+// A finite value above the Real setting's range (a catalogue's semi-major
+// axis beyond the form's 100 AU), rounded as the field shows it and stored
+// without the range's check; false, and jobs unchanged, for any other value.
+bool setRealSettingAboveRange(JobSettings& jobs, int fieldId, double value);
 bool setYearSetting(JobSettings& jobs, int fieldId, long value);
 // A toggle takes its value directly: the month 1..12 or the DaySchedule 0..4.
 bool setToggleSetting(JobSettings& jobs, int fieldId, int value);

@@ -7,13 +7,18 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <exception>
+#include <utility>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
@@ -23,8 +28,10 @@
 #include "astro/Orbit.h"
 #include "system/DeviceError.h"
 #include "system/FileIO.h"
+#include "system/ReplacementGroup.h"
 #include "jobs/CatalogueIdentity.h"
 #include "jobs/CatalogueLine.h"
+#include "jobs/CatalogueSelection.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/StrFile.h"
 
@@ -108,7 +115,7 @@ struct BodyOrbit {
 bool orbitOf(std::string_view line, MpcLineKind kind, const JobSettings& base, BodyOrbit& orbit) {
     JobSettings jobs = base;
     orbit.comet = kind == MpcLineKind::Comet;
-    const MpcFill fill = orbit.comet ? fillFromCometLine(line, jobs) : fillFromMinorPlanetLine(line, jobs);
+    const MpcFill fill = fillFromCatalogueLine(line, kind, jobs);
     if (!fill.accepted) return false;
     if (orbit.comet) {
         orbit.elements = cometElements(jobs.comet, jobs.minorBodyShared);
@@ -217,9 +224,18 @@ public:
                      const PlanetRunOptions& options)
         : kind_(kind), jobs_(jobs), sky_(sky), limit_(limit), keep_(keep), path_(options.path),
           kept_(bodyThreads(options)) {
-        for (unsigned k = 0; k < kept_.size(); ++k) threads_.emplace_back([this, k] { work(kept_[k]); });
+        try {
+            for (unsigned k = 0; k < kept_.size(); ++k) threads_.emplace_back([this, k] { guardedWork(kept_[k]); });
+        } catch (const std::exception&) {
+            // As many threads as the system starts; with none, the caller
+            // computes each batch as it is added (its own kept_ is the last).
+            if (threads_.empty()) {
+                alone_ = true;
+                done_ = true;
+            }
+        }
     }
-    ~BrightnessSearch() { finish(); }
+    ~BrightnessSearch() { stop(true); }
 
     void add(Candidate candidate) {
         batch_.push_back(std::move(candidate));
@@ -229,13 +245,8 @@ public:
     // Waits for the last body; the candidates that passed and were kept.
     std::vector<Candidate> finish() {
         flush();
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-        threads_.clear();
+        stop(false);
+        if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
         std::vector<Candidate> all;
         for (std::vector<Candidate>& kept : kept_) {
             std::move(kept.begin(), kept.end(), std::back_inserter(all));
@@ -246,11 +257,29 @@ public:
     long passed() const { return passed_.load(); }
 
 private:
+    // Ends the threads once the batches waiting are done, or at once.
+    void stop(bool dropWaiting) {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+            if (dropWaiting) queue_.clear();
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
+
     void flush() {
         if (batch_.empty()) return;
+        if (alone_) {
+            queue_.push_back(std::move(batch_));
+            batch_.clear();
+            work(kept_.back());
+            return;
+        }
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return queue_.size() < BATCHES_WAITING_PER_THREAD * kept_.size(); });
-        queue_.push_back(std::move(batch_));
+        changed_.wait(lock, [&] { return thrown_ || queue_.size() < BATCHES_WAITING_PER_THREAD * kept_.size(); });
+        if (!thrown_) queue_.push_back(std::move(batch_));
         batch_.clear();
         lock.unlock();
         changed_.notify_all();
@@ -288,6 +317,20 @@ private:
         }
     }
 
+    // A thread's work; what it throws (not enough memory, say) ends the
+    // search and is thrown again by finish().
+    void guardedWork(std::vector<Candidate>& kept) {
+        try {
+            work(kept);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            if (!thrown_) thrown_ = std::current_exception();
+            queue_.clear();
+            done_ = true;
+            changed_.notify_all();
+        }
+    }
+
     // With a limit the thread keeps the brightest keep_ as a heap whose top
     // is the faintest of them.
     void keep(std::vector<Candidate>& kept, Candidate candidate) {
@@ -314,6 +357,8 @@ private:
     std::condition_variable changed_;
     std::deque<std::vector<Candidate>> queue_;
     bool done_ = false;
+    bool alone_ = false;  // no thread could be started
+    std::exception_ptr thrown_;
     std::atomic<long> passed_{0};
 };
 
@@ -326,13 +371,28 @@ void forEachOnThreads(std::size_t count, const PlanetRunOptions& options, F f) {
         return;
     }
     std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
+    std::mutex failing;
+    std::exception_ptr thrown;
+    auto work = [&] {
+        try {
             for (std::size_t i; (i = next.fetch_add(1)) < count;) f(i);
-        });
+        } catch (...) {
+            std::lock_guard lock(failing);
+            if (!thrown) thrown = std::current_exception();
+            next = count;
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::exception&) {
+        // The system starts no more threads (a memory limit): the caller
+        // takes the rest with those it did start.
+        work();
     }
     for (std::thread& thread : pool) thread.join();
+    // Thrown on a thread (not enough memory, say), thrown again here.
+    if (thrown) std::rethrow_exception(thrown);
 }
 
 std::string isoDate(const CalendarDate& date) {
@@ -372,24 +432,27 @@ CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit&
     row.elongation = angleBetween(sky.sun[brightest], row.brightestRa, row.brightestDec);
 
     char text[160];
+    // Elements dated long after the run are as far off as old ones.
+    auto warnOfAge = [&] {
+        if (!(std::fabs(*row.ageDays) > STALE_ELEMENTS_DAYS)) return;
+        std::snprintf(text, sizeof text,
+                      "elements %.0f days %s the run's middle: positions may be off by arcminutes or more; "
+                      "use fresh elements",
+                      std::fabs(*row.ageDays), *row.ageDays > 0 ? "before" : "after");
+        row.warning = text;
+    };
     if (kind == MpcLineKind::MinorPlanet) {
         row.epoch = isoDate(orbit.epochOrPerihelion);
         row.ageDays = sky.middleJd - julianDay(orbit.epochOrPerihelion);
-        // Elements dated long after the run are as far off as old ones.
-        if (std::fabs(*row.ageDays) > STALE_ELEMENTS_DAYS) {
-            std::snprintf(text, sizeof text,
-                          "elements %.0f days %s the run's middle: positions may be off by arcminutes or more; "
-                          "use fresh elements",
-                          std::fabs(*row.ageDays), *row.ageDays > 0 ? "before" : "after");
-            row.warning = text;
-        }
+        warnOfAge();
     } else if (std::optional<MpcDate> epoch = cometElementsEpoch(body.line)) {
         const CalendarDate date{static_cast<std::int16_t>(epoch->year), static_cast<std::int16_t>(epoch->month),
                                 epoch->day};
         row.epoch = isoDate(date);
         row.ageDays = sky.middleJd - julianDay(date);
+        warnOfAge();
         const double apart = julianDay(orbit.epochOrPerihelion) - julianDay(date);
-        if (std::fabs(apart) > STALE_ELEMENTS_DAYS) {
+        if (row.warning.empty() && std::fabs(apart) > STALE_ELEMENTS_DAYS) {
             std::snprintf(text, sizeof text,
                           "perihelion %.0f days %s the elements' epoch: positions may be off by arcminutes or more; "
                           "use fresh elements",
@@ -400,125 +463,9 @@ CatalogueBodyRow rowOf(const Candidate& body, MpcLineKind kind, const BodyOrbit&
     return row;
 }
 
-// Split file names already given in this run, so that two bodies of one
-// designation do not write one file.
-std::string uniqueName(std::set<std::string>& used, const std::string& folder, const std::string& designation) {
-    const std::string base = splitFileName(designation);
-    std::string name = base;
-    const std::string stem = base.substr(0, base.size() - 4);  // without ".str"
-    for (int k = 2; !used.insert(name).second; ++k) name = stem + "-" + std::to_string(k) + ".str";
-    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
-}
-
-class RunWriter {
-public:
-    RunWriter(MpcLineKind kind, const TheoryFiles& theory, const RunSky& sky) : kind_(kind), theory_(theory), sky_(sky) {}
-    ~RunWriter() { discardStrFile(out_); }
-
-    bool open(const std::string& name, long bodies) {
-        const char* const* description = sky_.schedule ? sky_.schedule->description
-                                         : kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION
-                                                                        : MINOR_PLANET_RUN_DESCRIPTION;
-        return writeStrHeader(out_, name.c_str(), description,
-                              static_cast<std::int16_t>(bodies * static_cast<long>(sky_.size())), theory_.folder());
-    }
-    bool write(const std::string& label, const RunSky& sky, const Positions& positions) {
-        for (std::size_t k = 0; k < sky.size(); ++k) {
-            if (!writeStrRecord(out_, minorBodyRecord(label.c_str(), sky.dates[k], positions[k]))) return false;
-        }
-        return true;
-    }
-    bool close() { return writeStrClosing(out_); }
-
-private:
-    MpcLineKind kind_;
-    const TheoryFiles& theory_;
-    const RunSky& sky_;
-    StrOutput out_;
-};
-
-// Computes the chosen bodies and writes their records; fills the rows.
-bool writeBodies(const std::vector<Candidate>& chosen, MpcLineKind kind, const JobSettings& jobs,
-                 const char* outputName, const CatalogueRequest& request, const TheoryFiles& theory,
-                 const RunSky& sky, const PlanetRunOptions& options, CatalogueRunResult& result) {
-    const bool split = !request.splitFolder.empty();
-    RunWriter one(kind, theory, sky);
-    if (!split && !one.open(outputName, static_cast<long>(chosen.size()))) {
-        result.failedFile = outputName;
-        return false;
-    }
-    // A folder the run made is removed again if no file of it could be made.
-    struct MadeFolder {
-        std::string path;
-        bool made = false;
-        ~MadeFolder() {
-            std::error_code ignored;
-            if (made && std::filesystem::is_empty(path, ignored)) std::filesystem::remove(path, ignored);
-        }
-    } folder{request.splitFolder};
-    if (split) {
-        std::error_code ignored;
-        folder.made = std::filesystem::create_directory(request.splitFolder, ignored);
-    }
-    std::set<std::string> used;
-    std::vector<BodyOrbit> orbits;
-    std::vector<Positions> positions;
-    for (std::size_t first = 0; first < chosen.size(); first += WRITE_CHUNK) {
-        const std::size_t count = std::min(WRITE_CHUNK, chosen.size() - first);
-        orbits.assign(count, BodyOrbit{});
-        positions.resize(count);
-        std::vector<char> read(count, 0);
-        const std::size_t groups = (count + BODIES_AT_ONCE - 1) / BODIES_AT_ONCE;
-        forEachOnThreads(groups, options, [&](std::size_t g) {
-            const std::size_t begin = g * BODIES_AT_ONCE, end = std::min(count, begin + BODIES_AT_ONCE);
-            for (std::size_t i = begin; i < end; ++i) read[i] = orbitOf(chosen[first + i].line, kind, jobs, orbits[i]);
-            computePositions(std::span<const BodyOrbit>(orbits).subspan(begin, end - begin),
-                             std::span<const char>(read).subspan(begin, end - begin), sky,
-                             std::span<Positions>(positions).subspan(begin, end - begin), options.path);
-        });
-        for (std::size_t i = 0; i < count; ++i) {
-            // The reader took the line with the same checks, so this cannot
-            // happen; if it did, the header's count would be wrong.
-            if (!read[i]) {
-                result.failedFile = split ? request.splitFolder : outputName;
-                return false;
-            }
-            CatalogueBodyRow row = rowOf(chosen[first + i], kind, orbits[i], positions[i], sky);
-            if (split) {
-                RunWriter own(kind, theory, sky);
-                const std::string name = uniqueName(used, request.splitFolder, row.designation);
-                if (!own.open(name, 1) || !own.write(orbits[i].name, sky, positions[i]) || !own.close()) {
-                    result.failedFile = name;
-                    return false;
-                }
-                row.fileName = name;
-            } else {
-                if (!one.write(orbits[i].name, sky, positions[i])) {
-                    result.failedFile = outputName;
-                    return false;
-                }
-                row.fileName = outputName;
-            }
-            result.records += static_cast<int>(sky.size());
-            if (!row.warning.empty()) ++result.stale;
-            result.bodies.push_back(std::move(row));
-        }
-    }
-    if (!split && !one.close()) {
-        result.failedFile = outputName;
-        return false;
-    }
-    return true;
-}
-
-bool writeTable(FileHandle* file, const std::vector<CatalogueBodyRow>& rows) {
-    const std::string csv = catalogueTableCsv(rows);
-    if (!writeBlock(file, csv.data(), csv.size())) {
-        discardReplacement(file);
-        return false;
-    }
-    return commitReplacement(file);
-}
+constexpr const char* TABLE_HEADER =
+    "designation,name,epoch,element_age_days,brightest_mag,brightest_date,brightest_ra_hours,brightest_dec_deg,"
+    "faintest_mag,elongation_deg,warning\n";
 
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -526,6 +473,269 @@ std::string csvField(const std::string& text) {
     for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + '"';
 }
+
+std::string tableRow(const CatalogueBodyRow& row) {
+    char number[64];
+    std::string csv = csvField(row.designation) + ',' + csvField(row.wholeName.empty() ? row.name : row.wholeName) +
+                      ',' + row.epoch + ',';
+    if (row.ageDays) {
+        std::snprintf(number, sizeof number, "%.1f", *row.ageDays);
+        csv += number;
+    }
+    std::snprintf(number, sizeof number, ",%.2f,", row.brightest);
+    csv += number + isoDate(row.brightestDate);
+    std::snprintf(number, sizeof number, ",%.5f,%.4f,%.2f,%.1f,", row.brightestRa * HOURS_PER_RADIAN,
+                  row.brightestDec * DEGREES_PER_RADIAN, row.faintest, row.elongation);
+    return csv + number + csvField(row.warning) + '\n';
+}
+
+// The files of a run, written as the bodies come and named together at the
+// end (ReplacementGroup): the one position file or the folder of them, and
+// the table. The position file's header, whose count is known only at the
+// end, is written last.
+class RunOutputs {
+public:
+    RunOutputs(MpcLineKind kind, const CatalogueRequest& request, const char* outputName, const TheoryFiles& theory,
+               const RunSky& sky)
+        : kind_(kind), request_(request), outputName_(outputName != nullptr ? outputName : ""), theory_(theory),
+          sky_(sky) {}
+
+    // Every target, before anything is read: false, with the failure in
+    // result, when one may not be written.
+    bool open(CatalogueRunResult& result) {
+        if (!request_.splitFolder.empty()) {
+            std::string refusal;
+            folder_ = group_.addFolder(request_.splitFolder, refusal);
+            if (folder_ == nullptr) return refused(result, request_.splitFolder, refusal);
+        } else if (!(one_ = addFile(outputName_, result)) || !writeAll(one_, std::string(STR_HEADER_BYTES, '\0'))) {
+            return failed(result, outputName_);
+        }
+        if (!request_.tablePath.empty()) {
+            if (!(table_ = addFile(request_.tablePath, result))) return failed(result, request_.tablePath);
+            tableText_ = TABLE_HEADER;
+        }
+        return true;
+    }
+
+    // One computed body: its records, its file name in the row, its table row.
+    bool write(CatalogueBodyRow& row, const std::string& label, const RunSky& sky, const Positions& positions,
+               CatalogueRunResult& result) {
+        std::string records;
+        records.reserve(STR_HEADER_BYTES + sky.size() * STR_RECORD_BYTES + STR_CLOSING_BYTES);
+        if (folder_ != nullptr) records.append(headerOf(1));
+        for (std::size_t k = 0; k < sky.size(); ++k) {
+            const auto bytes = encodePositionRecord(minorBodyRecord(label.c_str(), sky.dates[k], positions[k]));
+            records.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
+        if (folder_ != nullptr) {
+            const auto closing = encodeStrClosing();
+            records.append(reinterpret_cast<const char*>(closing.data()), closing.size());
+            if (!writeSplitFile(row, records, result)) return false;
+        } else {
+            if (!writeAll(one_, records)) return failed(result, outputName_);
+            row.fileName = outputName_;
+        }
+        ++bodies_;
+        if (table_ != nullptr) {
+            tableText_ += tableRow(row);
+            if (tableText_.size() >= TABLE_BUFFER_BYTES && !flushTable(result)) return false;
+        }
+        return true;
+    }
+
+    // The position file's closing block and header, the table's last rows.
+    bool complete(CatalogueRunResult& result) {
+        if (table_ != nullptr && !flushTable(result)) return false;
+        if (one_ == nullptr) return true;
+        const auto closing = encodeStrClosing();
+        if (!writeAll(one_, std::string(reinterpret_cast<const char*>(closing.data()), closing.size())) ||
+            !seekTo(one_, 0) || !writeAll(one_, headerOf(bodies_)))
+            return failed(result, outputName_);
+        return true;
+    }
+
+    GroupCommit commit() { return group_.commit(); }
+
+private:
+    static constexpr std::size_t TABLE_BUFFER_BYTES = 1u << 16;
+    // Split names seen with a number after them: where to try next.
+    static constexpr std::size_t SUFFIXES_KEPT = 1u << 16;
+
+    FileHandle* addFile(const std::string& name, CatalogueRunResult& result) {
+        // A file of either theory name anywhere would be taken for the theory
+        // by the next start that looks there.
+        if (isTheoryFileName(name.c_str(), theory_.folder())) {
+            refused(result, name, "it has the name of a planetary theory file (PLANETS.NDX or PLANETS.DAT)");
+            return nullptr;
+        }
+        ioErrorFlag = 0;
+        errno = 0;
+        FileHandle* file = group_.addFile(name);
+        if (file == nullptr) {
+            const int error = errno;
+            const std::string refusal = replacementRefusal(name.c_str());
+            if (!refusal.empty()) refused(result, name, refusal);
+            else failed(result, name, error);
+        }
+        return file;
+    }
+
+    std::string headerOf(long bodies) const {
+        const char* const* description = sky_.schedule ? sky_.schedule->description
+                                         : kind_ == MpcLineKind::Comet ? COMET_RUN_DESCRIPTION
+                                                                        : MINOR_PLANET_RUN_DESCRIPTION;
+        const auto header =
+            encodeStrHeader(description, static_cast<std::int16_t>(bodies * static_cast<long>(sky_.size())));
+        return std::string(reinterpret_cast<const char*>(header.data()), header.size());
+    }
+
+    static bool writeAll(FileHandle* file, const std::string& bytes) {
+        return writeBlock(file, bytes.data(), bytes.size());
+    }
+
+    bool flushTable(CatalogueRunResult& result) {
+        if (!writeAll(table_, tableText_)) return failed(result, request_.tablePath);
+        tableText_.clear();
+        return true;
+    }
+
+    // The body's file in the folder, under its designation's name, or the
+    // first "-2", "-3"... after it that no earlier body of the run has.
+    bool writeSplitFile(CatalogueBodyRow& row, const std::string& bytes, CatalogueRunResult& result) {
+        const std::string base = splitFileName(row.designation);
+        const std::string stem = base.substr(0, base.size() - 4);  // without ".str"
+        const auto known = suffixes_.find(base);
+        int suffix = known != suffixes_.end() ? known->second : 1;
+        std::string refusal;
+        for (;;) {
+            const std::string name = suffix == 1 ? base : stem + "-" + std::to_string(suffix) + ".str";
+            const std::string shown = request_.splitFolder +
+                                      (request_.splitFolder.back() == '/' ? "" : "/") + name;
+            bool taken = false;
+            int error = 0;
+            ioErrorFlag = 0;
+            FileHandle* file = folder_->create(name, taken, refusal, error);
+            if (taken) {
+                ++suffix;
+                continue;
+            }
+            if (file == nullptr) return refusal.empty() ? failed(result, shown, error) : refused(result, shown, refusal);
+            if (!writeAll(file, bytes)) {
+                const int writeError = lastDeviceError();
+                folder_->finish(file, error);
+                return failed(result, shown, writeError);
+            }
+            if (!folder_->finish(file, error)) return failed(result, shown, error);
+            row.fileName = shown;
+            break;
+        }
+        if (suffix > 1) {
+            if (suffixes_.size() >= SUFFIXES_KEPT) suffixes_.clear();
+            suffixes_[base] = suffix + 1;
+        }
+        return true;
+    }
+
+    static bool refused(CatalogueRunResult& result, const std::string& name, const std::string& refusal) {
+        result.failedFile = name;
+        result.failure = refusal;
+        result.nameRefused = true;
+        return false;
+    }
+    static bool failed(CatalogueRunResult& result, const std::string& name, int error = 0) {
+        if (!result.failedFile.empty()) return false;
+        result.failedFile = name;
+        const int reason = error != 0 ? error : lastDeviceError();
+        result.failure = reason != 0 ? std::strerror(reason) : "";
+        return false;
+    }
+
+    MpcLineKind kind_;
+    const CatalogueRequest& request_;
+    std::string outputName_;
+    const TheoryFiles& theory_;
+    const RunSky& sky_;
+    ReplacementGroup group_;
+    FileHandle* one_ = nullptr;
+    StagedFolder* folder_ = nullptr;
+    FileHandle* table_ = nullptr;
+    std::string tableText_;
+    long bodies_ = 0;
+    std::unordered_map<std::string, int> suffixes_;
+};
+
+// Computes bodies a chunk at a time and hands each, in order, to the files
+// and to whoever takes the rows.
+class BodyWriter {
+public:
+    BodyWriter(MpcLineKind kind, const JobSettings& jobs, const RunSky& sky, RunOutputs& outputs,
+               CatalogueRowSink* rows, CatalogueRunResult& result, const PlanetRunOptions& options)
+        : kind_(kind), jobs_(jobs), sky_(sky), outputs_(outputs), rows_(rows), result_(result), options_(options) {}
+
+    // Takes a body; false once the run cannot go on (result says why).
+    bool add(Candidate candidate) {
+        pending_.push_back(std::move(candidate));
+        return pending_.size() < WRITE_CHUNK || flush();
+    }
+
+    bool flush() {
+        const std::size_t count = pending_.size();
+        if (count == 0) return !stopped_;
+        orbits_.assign(count, BodyOrbit{});
+        positions_.resize(count);
+        std::vector<char> read(count, 0);
+        const std::size_t groups = (count + BODIES_AT_ONCE - 1) / BODIES_AT_ONCE;
+        forEachOnThreads(groups, options_, [&](std::size_t g) {
+            const std::size_t begin = g * BODIES_AT_ONCE, end = std::min(count, begin + BODIES_AT_ONCE);
+            for (std::size_t i = begin; i < end; ++i) read[i] = orbitOf(pending_[i].line, kind_, jobs_, orbits_[i]);
+            computePositions(std::span<const BodyOrbit>(orbits_).subspan(begin, end - begin),
+                             std::span<const char>(read).subspan(begin, end - begin), sky_,
+                             std::span<Positions>(positions_).subspan(begin, end - begin), options_.path);
+        });
+        for (std::size_t i = 0; i < count && !stopped_; ++i) {
+            // The reader took the line with the same checks, so this cannot
+            // happen; if it did, the header's count would be wrong.
+            if (!read[i]) {
+                result_.failedFile = pending_[i].line;
+                result_.failure = "its line was read differently twice";
+                stopped_ = true;
+                break;
+            }
+            CatalogueBodyRow row = rowOf(pending_[i], kind_, orbits_[i], positions_[i], sky_);
+            if (!outputs_.write(row, orbits_[i].name, sky_, positions_[i], result_)) {
+                stopped_ = true;
+                break;
+            }
+            result_.records += static_cast<int>(sky_.size());
+            ++result_.written;
+            if (!row.warning.empty()) ++result_.stale;
+            if (rows_ == nullptr) {
+                result_.bodies.push_back(std::move(row));
+            } else if (!rows_->take(row)) {
+                aborted_ = true;
+                stopped_ = true;
+            }
+        }
+        pending_.clear();
+        return !stopped_;
+    }
+
+    bool aborted() const { return aborted_; }
+
+private:
+    MpcLineKind kind_;
+    const JobSettings& jobs_;
+    const RunSky& sky_;
+    RunOutputs& outputs_;
+    CatalogueRowSink* rows_;
+    CatalogueRunResult& result_;
+    PlanetRunOptions options_;
+    std::vector<Candidate> pending_;
+    std::vector<BodyOrbit> orbits_;
+    std::vector<Positions> positions_;
+    bool stopped_ = false;
+    bool aborted_ = false;
+};
 
 }  // namespace
 
@@ -539,31 +749,25 @@ std::string splitFileName(const std::string& designation) {
     return (name.empty() ? "body" : name) + ".str";
 }
 
-std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
-    std::string csv =
-        "designation,name,epoch,element_age_days,brightest_mag,brightest_date,brightest_ra_hours,brightest_dec_deg,"
-        "faintest_mag,elongation_deg,warning\n";
-    char number[64];
-    for (const CatalogueBodyRow& row : rows) {
-        csv += csvField(row.designation) + ',' + csvField(row.wholeName.empty() ? row.name : row.wholeName) + ',' +
-               row.epoch + ',';
-        if (row.ageDays) {
-            std::snprintf(number, sizeof number, "%.1f", *row.ageDays);
-            csv += number;
-        }
-        std::snprintf(number, sizeof number, ",%.2f,", row.brightest);
-        csv += number + isoDate(row.brightestDate);
-        std::snprintf(number, sizeof number, ",%.5f,%.4f,%.2f,%.1f,", row.brightestRa * HOURS_PER_RADIAN,
-                      row.brightestDec * DEGREES_PER_RADIAN, row.faintest, row.elongation);
-        csv += number + csvField(row.warning) + '\n';
+bool isSplitFileName(std::string_view name) {
+    if (name.size() <= 4 || name.substr(name.size() - 4) != ".str") return false;
+    for (char c : name.substr(0, name.size() - 4)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'))
+            return false;
     }
+    return true;
+}
+
+std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
+    std::string csv = TABLE_HEADER;
+    for (const CatalogueBodyRow& row : rows) csv += tableRow(row);
     return csv;
 }
 
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
                                 const CatalogueProgress& progress, const RunSchedule* schedule,
-                                const PlanetRunOptions& options) {
+                                CatalogueRowSink* rows, const PlanetRunOptions& options) {
     CatalogueRunResult result;
     TheoryRecordLoad loaded = theory.loadRecord(0);
     if (loaded.problem) {
@@ -580,10 +784,25 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
     const std::size_t perFile = static_cast<std::size_t>(STR_RECORD_LIMIT) / std::max<std::size_t>(sky.size(), 1);
     const std::size_t keep = split ? limit : std::min<std::size_t>(limit, perFile + 1);
 
+    auto failed = [&](CatalogueRunOutcome outcome) {
+        ioErrorFlag = 0;
+        result.outcome = outcome;
+        return result;
+    };
+    // The files first: a name that may not be written stops the run before
+    // the catalogue is read.
+    RunOutputs outputs(kind, request, outputName, theory, sky);
+    if (!outputs.open(result)) return failed(CatalogueRunOutcome::WriteFailed);
+    BodyWriter writer(kind, jobs, sky, outputs, rows, result, options);
+
     std::vector<bool> matched(request.select.size(), false);
     std::vector<Candidate> chosen;
     std::optional<BrightnessSearch> search;
     if (request.brighter) search.emplace(kind, jobs, sky, *request.brighter, keep, options);
+    // One body a file, in the file's order: computed and written as the
+    // file is read, none of them held.
+    const bool streamed = split && !search;
+    bool writing = true;
     long sequence = 0;
 
     result.read = readCatalogueFile(
@@ -591,9 +810,12 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         [&](const CatalogueBody& body) {
             if (!request.select.empty()) {
                 const CatalogueIdentity identity = identifyCatalogueLine(body.line, kind);
-                const int id = selectingCatalogueId(request.select, identity, minorPlanet);
-                if (id < 0) return true;
-                matched[static_cast<std::size_t>(id)] = true;
+                bool named = false;
+                // Every ID that names the body has found it, not just the first.
+                for (std::size_t i = 0; i < request.select.size(); ++i) {
+                    if (catalogueIdMatches(request.select[i], identity, minorPlanet)) named = matched[i] = true;
+                }
+                if (!named) return true;
             }
             if (search) {
                 if (minorPlanet && surelyFainter(std::get<MpcMinorPlanet>(body.parsed.elements),
@@ -603,6 +825,11 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
                 return true;
             }
             ++result.chosen;
+            if (streamed) {
+                if (static_cast<std::size_t>(result.chosen) <= limit)
+                    writing = writer.add(Candidate{sequence++, body.lineNumber, std::string(body.line)});
+                return writing;
+            }
             if (chosen.size() < keep) chosen.push_back(Candidate{sequence++, body.lineNumber, std::string(body.line)});
             return true;
         },
@@ -616,43 +843,28 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         if (!matched[i]) result.unmatchedIds.push_back(request.select[i].text);
     }
 
-    if (result.read.outcome == CatalogueOutcome::Refused) {
-        result.outcome = CatalogueRunOutcome::Refused;
-        return result;
-    }
-    if (result.read.outcome == CatalogueOutcome::Failed) {
-        result.outcome = CatalogueRunOutcome::ReadFailed;
-        return result;
-    }
+    if (!writing) return failed(writer.aborted() ? CatalogueRunOutcome::Aborted : CatalogueRunOutcome::WriteFailed);
+    if (result.read.outcome == CatalogueOutcome::Refused) return failed(CatalogueRunOutcome::Refused);
+    if (result.read.outcome == CatalogueOutcome::Failed) return failed(CatalogueRunOutcome::ReadFailed);
     if (chosen.size() > limit) chosen.resize(limit);
     const long taken = std::min<long>(result.chosen, static_cast<long>(std::min<std::size_t>(limit, LONG_MAX)));
-    if (taken == 0) {
-        result.outcome = CatalogueRunOutcome::NothingChosen;
-        return result;
-    }
+    if (taken == 0) return failed(CatalogueRunOutcome::NothingChosen);
     result.refusal = catalogueSizeRefusal(taken, split, static_cast<long>(sky.size()));
-    if (!result.refusal.empty()) {
-        result.outcome = CatalogueRunOutcome::TooMany;
-        return result;
-    }
+    if (!result.refusal.empty()) return failed(CatalogueRunOutcome::TooMany);
 
-    ioErrorFlag = 0;
-    auto failed = [&](const std::string& name) {
-        result.failedFile = name;
-        ioErrorFlag = 0;
-        result.outcome = CatalogueRunOutcome::WriteFailed;
-        return result;
-    };
-    // The table is opened first, so that a name it may not take stops the
-    // run before any position file is in place.
-    FileHandle* table = nullptr;
-    if (!request.tablePath.empty() && (table = openReplacement(request.tablePath.c_str())) == nullptr)
-        return failed(request.tablePath);
-    if (!writeBodies(chosen, kind, jobs, outputName, request, theory, sky, options, result)) {
-        discardReplacement(table);
-        return failed(result.failedFile);
+    for (Candidate& candidate : chosen) {
+        if (!writer.add(std::move(candidate))) break;
     }
-    if (table != nullptr && !writeTable(table, result.bodies)) return failed(request.tablePath);
+    chosen.clear();
+    if (!writer.flush() || !outputs.complete(result))
+        return failed(writer.aborted() ? CatalogueRunOutcome::Aborted : CatalogueRunOutcome::WriteFailed);
+    if (rows != nullptr && !rows->delivered()) return failed(CatalogueRunOutcome::Aborted);
+    result.commit = outputs.commit();
+    if (!result.commit.complete) {
+        result.failedFile = result.commit.failedName;
+        result.failure = result.commit.error != 0 ? std::strerror(result.commit.error) : "";
+        return failed(CatalogueRunOutcome::WriteFailed);
+    }
     result.outcome = CatalogueRunOutcome::Completed;
     return result;
 }

@@ -151,8 +151,8 @@ public:
     MinorBodyWork(bool comet, const OrbitElements& elements, const char* name, const MinorBodyShared& shared,
                   const TheoryFiles& files, const PlanetRunOptions& options, bool showText,
                   const RunSchedule* schedule)
-        : elements_(elements), comet_(comet), name_(name), showText_(showText), path_(options.path),
-          schedule_(schedule) {
+        : elements_(elements), comet_(comet), name_(name), bodyName_(options.bodyName), showText_(showText),
+          path_(options.path), schedule_(schedule) {
         prepareOrbitFrame(elements_, J2000_OBLIQUITY, frame_);
         if (schedule_) {
             for (const ScheduledDate& date : schedule_->dates) {
@@ -194,12 +194,11 @@ public:
             end.theory = loaded_.problem;
             return end;
         }
-        if (showText_ && schedule_) {
-            if (!schedule_->bodyName.empty()) sink.write("  " + schedule_->bodyName + "\n\n\r");
+        if (showText_ && !bodyName_.empty()) sink.write("  " + bodyName_ + "\n\n\r");
+        if (showText_ && schedule_)
             sink.write(scheduledHeading(schedule_->headingLabel, schedule_->timeWidth, "Magnitude", false));
-        } else if (showText_) {
+        else if (showText_)
             sink.write(HEADING);
-        }
         for (std::size_t k = 0; k < dates_.size(); ++k) {
             if (sink.abortRequested()) {
                 graph_.cancel();
@@ -263,6 +262,7 @@ private:
     OrbitFrame frame_{};
     bool comet_;
     const char* name_;
+    std::string bodyName_;
     bool showText_;
     SeriesPath path_;
     const RunSchedule* schedule_;
@@ -305,12 +305,12 @@ RunResult runMinorBody(bool comet, const OrbitElements& elements, const char* na
 
 RunResult runMinorPlanet(const MinorPlanetJob& job, const MinorBodyShared& shared, const TheoryFiles& theory,
                          ListingSink& sink, const PlanetRunOptions& options, const RunSchedule* schedule) {
-    return runMinorBody(false, minorPlanetElements(job, shared), job.name, job.fileName, shared, theory, sink,
+    return runMinorBody(false, minorPlanetElements(job, shared), job.name, options.outputPath ? options.outputPath : job.fileName, shared, theory, sink,
                         options, schedule);
 }
 
 RunResult runComet(const CometJob& job, const MinorBodyShared& shared, const TheoryFiles& theory, ListingSink& sink,
                    const PlanetRunOptions& options, const RunSchedule* schedule) {
-    return runMinorBody(true, cometElements(job, shared), job.name, job.fileName, shared, theory, sink, options,
+    return runMinorBody(true, cometElements(job, shared), job.name, options.outputPath ? options.outputPath : job.fileName, shared, theory, sink, options,
                         schedule);
 }

@@ -259,10 +259,19 @@ private:
             table.record = body == MOON ? 3 : body == Pluto ? 0 : body;   // the Sun's is record 0
             table.observer = body == Pluto ? 0 : 3;
             if (schedule_) {
-                // Every body takes every date of the schedule; the Earth's
-                // positions and the texts are the schedule's, by index.
+                // Every body takes every date of the schedule (of a year's,
+                // those of its own days); the Earth's positions and the
+                // texts are the schedule's, by index.
+                const std::int16_t* days = scheduleDays[static_cast<int>(schedule)];
+                const auto takes = [&](const CalendarDate& label) {
+                    if (!schedule_->byBodyDays) return true;
+                    for (int i = 0; i < 10 && days[i] != 0; ++i)
+                        if (days[i] == static_cast<std::int16_t>(label.day)) return true;
+                    return false;
+                };
                 for (std::size_t k = 0; k < schedule_->dates.size(); ++k) {
                     const ScheduledDate& d = schedule_->dates[k];
+                    if (!takes(d.label)) continue;
                     table.dates.push_back({d.label.month, static_cast<std::int16_t>(d.label.day), d.T,
                                            static_cast<int>(k), static_cast<int>(k)});
                     table.T.push_back(d.T);
@@ -502,17 +511,19 @@ RunResult runPlanets(const PlanetJob& job, const TheoryFiles& theory, ListingSin
     for (int i = 0; i < SCHEDULE_SLOTS; ++i) slots[SLOT_OF_JOB_ENTRY[i]] = job.schedules[i];
 
     const std::int16_t records =
-        schedule ? static_cast<std::int16_t>(scheduledPlanetRecordCount(job.schedules, schedule->dates.size()))
-                 : planetRunRecordCount(job.schedules);
+        schedule && !schedule->byBodyDays
+            ? static_cast<std::int16_t>(scheduledPlanetRecordCount(job.schedules, schedule->dates.size()))
+            : planetRunRecordCount(job.schedules);
     TableEnd end;
     StrOutput output;
     {
         // The threads compute while this one opens the file and draws the
         // run's screen; a file that cannot be opened cancels them unseen.
         PlanetRunWork work(job, theory, slots, options, sink.showsText(), static_cast<std::size_t>(records), schedule);
-        if (!writeStrHeader(output, job.fileName, schedule ? schedule->description : PLANET_RUN_DESCRIPTION, records,
+        const char* path = options.outputPath ? options.outputPath : job.fileName;
+        if (!writeStrHeader(output, path, schedule ? schedule->description : PLANET_RUN_DESCRIPTION, records,
                             theory.folder()))
-            return failAtStart(isTheoryFileName(job.fileName, theory.folder()));
+            return failAtStart(isTheoryFileName(path, theory.folder()));
         sink.begin(RUN_PANEL_LINE);
         end = work.computePlanetTable(sink);
         if (!end.aborted && !end.theory) sink.listed();

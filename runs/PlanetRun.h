@@ -37,6 +37,13 @@ std::int16_t planetRunRecordCount(const DaySchedule (&schedules)[SCHEDULE_SLOTS]
 struct PlanetRunOptions {
     int threads = 0;
     SeriesPath path = SeriesPath::Best;
+    // Where the file goes instead of the job's file name (a scripted run's
+    // -o, a path of any length); null: the job's.
+    const char* outputPath = nullptr;
+    // The minor planet's or comet's whole name, which a scripted listing
+    // names above its table (the records' labels hold the job's 19
+    // characters); empty: no name, as the forms' screen has it.
+    std::string bodyName{};
 };
 
 // The whole run with the settings of job, the theory read from theory's

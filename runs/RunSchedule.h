@@ -4,6 +4,8 @@
 // listing and the position file name them.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,27 +19,49 @@ struct ScheduledDate {
     std::string time;         // what follows the listing's date: " 19:12", " 19:12 CEST"; "" for 0h runs
 };
 
+// Five description lines of 31 characters that a run makes for itself.
+struct StrDescription {
+    std::array<std::string, STR_DESCRIPTION_LINES> text;
+    std::array<const char*, STR_DESCRIPTION_LINES> lines{};
+};
+
 struct RunSchedule {
     std::vector<ScheduledDate> dates;
     // The observer's geocentric place at each date (GCRS ≈ FK5 J2000.0, AU),
     // taken off every body's geocentric vector; empty: from the geocentre.
     std::vector<RectCoord> observer;
-    // The five description lines of the position file.
+    // The five description lines of the position file, held by
+    // descriptionLines (shared, so a copy of the schedule keeps them valid).
     const char* const* description = nullptr;
-    // The listing heading's first words, in place of "Astrometric J2000.0",
+    std::shared_ptr<const StrDescription> descriptionLines;
+    // The heading's first words, in place of "Astrometric J2000.0",
     // such as "Topocentric J2000.0, UT".
     std::string headingLabel;
     // The width the listing's date text gains by the times ("" adds 0).
     std::size_t timeWidth = 0;
-    // The whole name of a minor planet or comet, which the listing names
-    // above its table (its records' labels hold the job's 19 characters).
-    std::string bodyName;
+    // The dates are a planet year's (--year): each body takes those of its
+    // own days (--days) among them, as the forms' run does, not every one.
+    bool byBodyDays = false;
 };
 
-// The description lines of a run with a schedule: the run's own with the
-// time scale and the site said where their blanks leave room.
+// The description lines of a run with a schedule. Runs at a start and step
+// (schedule not null) state it on their fourth line in the form that the
+// position file's readers take the records' instants from; the others (0h of
+// each date: the whole-month start, the planets' year) keep the run's own
+// lines with the time scale and the site said where their blanks leave room.
 enum class ScheduledRunKind { Planets, MinorPlanet, Comet };
-const char* const* scheduledDescription(ScheduledRunKind kind, bool ut, bool site);
+struct ScheduleStep {
+    bool ut = false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;   // the first instant in the scale
+    long long minutes = 0;                                    // the step
+};
+std::shared_ptr<const StrDescription> scheduledDescription(ScheduledRunKind kind, bool ut, bool site,
+                                                           const ScheduleStep* schedule);
+
+// The schedule line: "UT 2024-10-14 19:12 +1h" (the scale, the first
+// instant, the step in whole days, hours or else minutes); record k of
+// every body of the file is at first + k × step.
+std::string scheduleLineText(const ScheduleStep& schedule);
 
 // The heading of a table ("  Astrometric J2000.0           RA ...") with the
 // label in place of "Astrometric J2000.0" and its columns moved right by

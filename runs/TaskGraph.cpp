@@ -35,16 +35,26 @@ public:
         for (std::thread& thread : threads_) thread.join();
     }
 
-    void lend(TaskGraph* graph, int helpers) {
+    // Lends up to `helpers` threads, as many as the system lets the pool
+    // have (under a memory limit it may start none); returns how many.
+    int lend(TaskGraph* graph, int helpers) {
         std::lock_guard<std::mutex> lock(mutex_);
-        while (threads_.size() < static_cast<std::size_t>(helpers)) addThread();
+        while (threads_.size() < static_cast<std::size_t>(helpers) && addThread()) {
+        }
+        helpers = std::min(helpers, static_cast<int>(threads_.size()));
         for (int i = 0; i < helpers; ++i) queue_.push_back(graph);
         wakeIdle(static_cast<std::size_t>(helpers));
+        return helpers;
     }
 
     void post(std::function<void()> work) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (threads_.empty()) addThread();
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (threads_.empty() && !addThread()) {
+            // No thread to be had: the work is done now instead.
+            lock.unlock();
+            work();
+            return;
+        }
         background_.push_back(std::move(work));
         wakeIdle(1);
     }
@@ -79,8 +89,8 @@ private:
                        });
     }
 
-    // With the lock held.
-    void addThread() {
+    // With the lock held; false when the system starts no more threads.
+    bool addThread() try {
         workers_.push_back(std::make_unique<Worker>());
         Worker* worker = workers_.back().get();
         threads_.emplace_back([this, worker] {
@@ -95,6 +105,10 @@ private:
             pthread_sigmask(SIG_BLOCK, &terminalSignals, nullptr);
             serve(*worker);
         });
+        return true;
+    } catch (const std::exception&) {
+        if (workers_.size() > threads_.size()) workers_.pop_back();
+        return false;
     }
 
     // Wakes up to `count` sleeping threads, the last to sleep first; with
@@ -179,7 +193,9 @@ private:
 };
 
 TaskGraph::~TaskGraph() {
-    WorkerPool::instance().withdraw(this);
+    // A graph that never lent a thread is in no queue of the pool (which may
+    // not even exist: a run that found too little memory unwinds through here).
+    if (threads_ > 1) WorkerPool::instance().withdraw(this);
     std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
     cancelled_ = true;
@@ -205,8 +221,7 @@ int TaskGraph::add(std::function<void()> work, const std::vector<int>& after) {
 void TaskGraph::start(int threads) {
     const int helpers = std::min(threads, size()) - 1;
     if (helpers <= 0) return;
-    threads_ = helpers + 1;
-    WorkerPool::instance().lend(this, helpers);
+    threads_ = WorkerPool::instance().lend(this, helpers) + 1;
 }
 
 bool TaskGraph::runOne(std::unique_lock<std::mutex>& lock) {

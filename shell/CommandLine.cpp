@@ -14,7 +14,6 @@
 #include "jobs/CatalogueIdentity.h"
 #include "jobs/DataFolders.h"
 #include "jobs/FieldRange.h"
-#include "jobs/FileNames.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
@@ -152,10 +151,8 @@ constexpr const char* BODY_NAMES[SCHEDULE_SLOTS] = {"sun",    "mercury", "venus"
 // Positions a month of each DaySchedule, by its value.
 constexpr int POSITIONS_A_MONTH[SCHEDULE_KINDS] = {0, 2, 3, 4, 10};
 
-// What the text fields hold: the editor takes printable ASCII only, and no
-// more characters than the field is wide, which is what the setting stores.
+// What a name's label keeps: the field's width.
 constexpr std::size_t NAME_WIDTH = BODY_NAME_CAPACITY - 1;
-constexpr std::size_t FILE_NAME_WIDTH = FILE_NAME_CAPACITY - 1;
 
 struct OptionRange {
     const OptionDef* begin;
@@ -217,15 +214,6 @@ bool printableAscii(std::string_view text) {
         if (c < 32 || c > 126) return false;
     }
     return true;
-}
-
-// The name the file name field would keep for the text, empty when the field
-// keeps its old name instead (no name part, or a result that does not fit).
-std::string normalisedFileName(std::string_view text) {
-    char name[FILE_NAME_CAPACITY] = "";
-    std::string typed(text);
-    normaliseFileName(name, typed.c_str());
-    return name;
 }
 
 class Parser {
@@ -309,21 +297,12 @@ public:
         year(prefix, option.fieldId, text.substr(0, dash), accepted);
     }
 
-    void text(const std::string& prefix, std::int16_t fieldId, std::string_view text, std::size_t width,
-              bool fileName) {
-        if (text.empty() || text.size() > width || !printableAscii(text)) {
-            fail(prefix + ": accepted: 1 to " + std::to_string(width) + " printable ASCII characters");
-            return;
-        }
-        if (fileName && normalisedFileName(text).empty()) {
-            fail(prefix + ": no file name before the extension; accepted: a name such as plan2000.str");
-            return;
-        }
-        if (fileName) {
-            // A new year renames a file still named after the old one, as on
-            // the form; a file named with -o is the user's choice, so it is
-            // put in after the year, wherever it stood on the line.
-            fileNames_.push_back({fieldId, std::string(text)});
+    // The body's name: the job keeps what its label holds (19 characters),
+    // the listings and tables the whole name.
+    void name(const std::string& prefix, std::int16_t fieldId, std::string_view text) {
+        if (text.empty() || !printableAscii(text)) {
+            fail(prefix + ": accepted: a name of printable ASCII characters (a position file's labels keep its first " +
+                 std::to_string(NAME_WIDTH) + ")");
             return;
         }
         setNameSetting(jobs(), fieldId, std::string(text).c_str());
@@ -331,11 +310,19 @@ public:
         result_.command.wholeName = std::string(text);
     }
 
-    void putFileNames() {
-        for (const auto& [fieldId, text] : fileNames_) {
-            setFileNameSetting(jobs(), fieldId, text.c_str());
-            given(fieldId);
+    // The output file of a scripted run: any path, taken as given (the
+    // form's field alone shortens names to its 20 characters). What may not
+    // be written there, a folder, a device, a theory file, is refused when
+    // the run opens it.
+    void outputPath(const std::string& prefix, std::string_view text) {
+        const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 32 || c == 127;
+        });
+        if (text.empty() || control) {
+            fail(prefix + ": accepted: a file name or path without control characters, such as plan2000.str");
+            return;
         }
+        result_.command.outputPath = std::string(text);
     }
 
     void days(const std::string& prefix, std::string_view text) {
@@ -408,8 +395,8 @@ public:
             case ValueKind::Csv:
             case ValueKind::Json:
             case ValueKind::SiteAdd: observerValue(prefix, option, value); break;
-            case ValueKind::Name: text(prefix, option.fieldId, value, NAME_WIDTH, false); break;
-            case ValueKind::FileName: text(prefix, option.fieldId, value, FILE_NAME_WIDTH, true); break;
+            case ValueKind::Name: name(prefix, option.fieldId, value); break;
+            case ValueKind::FileName: outputPath(prefix, value); break;
             case ValueKind::Days: days(prefix, value); break;
             case ValueKind::Mpc:
                 prefix = std::string("velorbis ") + options.command + ": " + option.name;
@@ -751,7 +738,6 @@ public:
 
 private:
     CommandLineParse& result_;
-    std::vector<std::pair<std::int16_t, std::string>> fileNames_;
     CatalogueRequest catalogue_;
     bool catalogueGiven_ = false;
     bool outputNamed_ = false;
@@ -889,7 +875,6 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
     } else {
         unknownArgument(first);
     }
-    if (!parser.failed()) parser.putFileNames();
     result.ok = !parser.failed();
     if (!result.ok) {
         command.jobs = defaults;
@@ -967,9 +952,12 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "      --strict     refuse the file if one of its lines cannot be read\n"
                  "      --min-elongation DEG  with --brighter, a date counts only when the\n"
                  "                   body stands at least DEG from the Sun\n"
-                 "  Dates, time scale and site of a run (planets: instead of --year/--days):\n"
-                 "      --start YYYY-MM-DD[THH:MM]  the first date (minor and comet: --start\n"
-                 "                   YYYY-MM keeps the sixty dates of six months)\n"
+                 "  Dates, time scale and site of a run:\n"
+                 "      --start YYYY-MM-DD[THH:MM]  the first date (planets: instead of\n"
+                 "                   --year/--days; minor and comet: --start YYYY-MM keeps\n"
+                 "                   the sixty dates of six months); the file's fourth\n"
+                 "                   description line states the schedule, such as\n"
+                 "                   \"UT 2024-10-14 17:12 +1h\"\n"
                  "      --end DATE   the last date (default: 59 steps after the start)\n"
                  "      --step N(d|h|m)  days, hours or minutes between dates (default 1d)\n"
                  "      --time-scale TT|UT  the dates' time scale; TT (the default) is\n"
@@ -981,6 +969,8 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "                   NAME from the sites file\n"
                  "      --tz ZONE    show the times of a zone of the tz database\n"
                  "                   (Europe/Berlin), which the dates are then read in\n"
+                 "      without --start, --time-scale, --site and --tz keep the job's dates\n"
+                 "      (the six months, the year's days of --days) at 0h of the time scale\n"
                  "  velorbis ephemeris minor|comet [element options | --catalogue FILE\n"
                  "                 --select ID[,ID]...] | planets [BODY...]\n"
                  "      an observer's table: a row per date with the time, RA and Dec, and\n"
@@ -1001,9 +991,10 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "      $XDG_CONFIG_HOME/velorbis/sites.txt (~/.config/velorbis/sites.txt)\n"
                  "  Every value is checked and rounded as the form field does it; what is\n"
                  "  not given keeps the form's default. An element option after --mpc\n"
-                 "  overrides the line's value. --start is the first of the six months\n"
-                 "  (default: this month); -o the file (default: the form's); -q prints\n"
-                 "  nothing on success.\n"
+                 "  overrides the line's value; --name keeps its first 19 characters in the\n"
+                 "  file's labels, the listing the whole name. --start is the first of the\n"
+                 "  six months (default: this month); -o the file, any path (default: the\n"
+                 "  form's); -q prints nothing on success.\n"
                  "  Exit status: 0 done; 1 the file could not be written or the data files\n"
                  "  are missing or damaged; 2 a refused command line (nothing was written).\n",
                  searched.c_str());

@@ -69,6 +69,8 @@ struct CommandLine {
     // The body's whole name as --name or --mpc gave it, which the job cuts
     // to its label's 19 characters; empty when neither gave one.
     std::string wholeName;
+    // The output file that -o names, as given; empty: the job's default.
+    std::string outputPath;
 };
 
 struct CommandLineParse {

@@ -67,7 +67,9 @@ ObserverBodies catalogueBodies(const CommandLine& command, const char* name) {
             return result;
         }
         for (const std::string& line : lines) result.bodies.push_back(lineBody(line, command.jobs));
-        if (read.bodies > 0 || read.otherKind == 0) break;
+        // A file of comets may hold a minor planet's line (and the other
+        // way round): the other kind is read while a name is not found.
+        if (read.otherKind == 0 || std::all_of(matched.begin(), matched.end(), [](bool m) { return m; })) break;
     }
     std::string unmatched;
     for (std::size_t i = 0; i < matched.size(); ++i)

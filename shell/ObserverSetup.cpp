@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "jobs/ThousandsText.h"
-#include "shell/SiteBook.h"
+#include "observer/SiteBook.h"
 #include "system/EchoedText.h"
 
 namespace {
@@ -13,8 +12,6 @@ namespace {
 std::string quotedText(const std::string& text) { return '"' + echoedText(text) + '"'; }
 
 }  // namespace
-
-std::string siteBookPathFromEnvironment() { return siteBookPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
 ObserverSetup setUpObserver(const char* command, const ObserverRequest& request, const InstantDefaults& defaults,
                             const SystemDate& today) {
@@ -34,25 +31,12 @@ ObserverSetup setUpObserver(const char* command, const ObserverRequest& request,
     }
 
     if (!request.site.empty()) {
-        const SiteRead coordinates = readSiteCoordinates(request.site);
-        if (coordinates.ok) {
-            setup.site = ResolvedSite{coordinates.site, request.site};
-        } else {
-            const std::string path = siteBookPathFromEnvironment();
-            const SiteBookRead book = path.empty() ? SiteBookRead{true, {}, {}} : readSiteBook(path);
-            if (!book.ok) {
-                setup.error = prefix + "--site " + quotedText(request.site) + ": the sites file " + echoedText(path) +
-                              " is damaged or unreadable (" + book.error + "); accepted: " + SITE_ACCEPTED;
-                return setup;
-            }
-            const NamedSite* named = findSite(book.sites, request.site);
-            if (!named) {
-                setup.error = prefix + "--site " + quotedText(request.site) + ": no site of that name" +
-                              (path.empty() ? "" : " in " + echoedText(path)) + " (velorbis sites --add NAME LAT,LON[,HEIGHT] adds one); accepted: " + SITE_ACCEPTED;
-                return setup;
-            }
-            setup.site = ResolvedSite{named->site, named->name};
+        const SiteLookup lookup = lookUpSite(request.site, siteBookPathFromEnvironment());
+        if (!lookup.ok) {
+            setup.error = prefix + "--site " + quotedText(request.site) + ": " + lookup.why;
+            return setup;
         }
+        setup.site = ResolvedSite{lookup.site.site, lookup.site.name};
         setup.atmosphere = standardAtmosphere(setup.site->site.height);
     } else {
         setup.atmosphere = standardAtmosphere(0.0);

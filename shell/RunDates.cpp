@@ -23,6 +23,20 @@ CalendarDate calendarDateOf(const CivilTime& civil) {
 // To the minute, so that the steps' rounding never moves a date to the day before.
 double roundedToMinute(double jd) { return std::floor(jd * 1440.0 + 0.5) / 1440.0 + 1e-9; }
 
+// The days of a planet year that any body's schedule takes, in the run's
+// order (month by month, day by day): each body then takes its own.
+std::vector<CalendarDate> planetYearDates(const PlanetJob& job) {
+    bool taken[32] = {};
+    for (DaySchedule schedule : job.schedules)
+        for (std::int16_t day : scheduleDays[static_cast<int>(schedule)])
+            if (day > 0 && day < 32) taken[day] = true;
+    std::vector<CalendarDate> dates;
+    for (std::int16_t month = 1; month <= 12; ++month)
+        for (int day = 1; day < 32; ++day)
+            if (taken[day]) dates.push_back({job.year, month, static_cast<double>(day)});
+    return dates;
+}
+
 }  // namespace
 
 RunDatesSetup runDatesOf(const CommandLine& command) {
@@ -30,11 +44,6 @@ RunDatesSetup runDatesOf(const CommandLine& command) {
     const ObserverRequest& request = command.observer;
     const char* name = commandName(command.kind);
     const bool planets = command.kind == CommandKind::Planets;
-    if (planets && !request.start) {
-        result.error = std::string("velorbis planets: --time-scale, --site and --tz need the dates of --start (with --end "
-                                   "and --step); the schedules of --year and --days are in TT from the geocentre");
-        return result;
-    }
     InstantDefaults defaults;
     defaults.scale = TimeScale::TT;
     if (planets) {
@@ -51,16 +60,23 @@ RunDatesSetup runDatesOf(const CommandLine& command) {
     }
     const bool zoned = setup.scale == TimeScale::UT && !setup.zone.isUt();
     if (!request.start) {
-        // The job's six months, each date at 0h of the scale (of the zone's day with a zone).
-        const MinorBodyShared& shared = command.jobs.minorBodyShared;
-        for (const CalendarDate& date : minorBodyRunDates(shared.startYear, shared.startMonth))
-            setup.instants.push_back(zoned ? setup.zone.utOf(date.year, date.month, static_cast<int>(date.day), 0, 0)
-                                           : julianDay(date));
+        // The job's dates (its six months, or the year's days of the
+        // planets), each at 0h of the scale, as the file's readers take a
+        // date without a schedule; a zone only tells when that is there.
+        std::vector<CalendarDate> dates;
+        if (planets) {
+            dates = planetYearDates(command.jobs.planet);
+        } else {
+            const MinorBodyShared& shared = command.jobs.minorBodyShared;
+            const MinorBodyDates sixty = minorBodyRunDates(shared.startYear, shared.startMonth);
+            dates.assign(sixty.begin(), sixty.end());
+        }
+        for (const CalendarDate& date : dates) setup.instants.push_back(julianDay(date));
     }
     RunSchedule& schedule = result.schedule;
     std::unique_ptr<ObserverFrame> frame;
     const auto utOf = [&](double jd) { return setup.scale == TimeScale::UT ? jd : utFromTt(jd); };
-    if (setup.site)
+    if (setup.site && !setup.instants.empty())
         frame = std::make_unique<ObserverFrame>(setup.site->site, setup.atmosphere, utOf(setup.instants.front()),
                                                 utOf(setup.instants.back()));
     const TimeZone ut;
@@ -72,7 +88,7 @@ RunDatesSetup runDatesOf(const CommandLine& command) {
         date.label = calendarDateOf(ut.civil(jd));
         const CivilTime shown = zoned ? setup.zone.civil(jd) : ut.civil(jd);
         date.shown = calendarDateOf(shown);
-        if (request.start) {
+        if (request.start || zoned) {
             char text[32];
             std::snprintf(text, sizeof text, " %02d:%02d", shown.hour, shown.minute);
             date.time = text;
@@ -85,17 +101,23 @@ RunDatesSetup runDatesOf(const CommandLine& command) {
         if (frame) schedule.observer.push_back(frame->at(utOf(instant)).position);
         schedule.dates.push_back(std::move(date));
     }
-    schedule.timeWidth = request.start ? (zoned ? 12 : 6) : 0;
+    schedule.timeWidth = zoned ? 12 : request.start ? 6 : 0;
+    schedule.byBodyDays = planets && !request.start;
     const ScheduledRunKind kind = planets ? ScheduledRunKind::Planets
                                   : command.kind == CommandKind::Comet ? ScheduledRunKind::Comet
                                                                        : ScheduledRunKind::MinorPlanet;
-    schedule.description = scheduledDescription(kind, setup.scale == TimeScale::UT, setup.site.has_value());
+    std::optional<ScheduleStep> step;
+    if (request.start) {
+        // The first instant in the file's scale (UT with a zone), to the minute.
+        const CivilTime first = ut.civil(roundedToMinute(setup.instants.front()));
+        step = ScheduleStep{setup.scale == TimeScale::UT, first.year, first.month, first.day, first.hour, first.minute,
+                            std::llround(request.step.value_or(defaults.step) * 1440.0)};
+    }
+    schedule.descriptionLines = scheduledDescription(kind, setup.scale == TimeScale::UT, setup.site.has_value(),
+                                                     step ? &*step : nullptr);
+    schedule.description = schedule.descriptionLines->lines.data();
     schedule.headingLabel = std::string(setup.site ? "Topocentric" : "Astrometric") + " J2000.0, " +
                             (setup.scale == TimeScale::TT ? "TT" : zoned ? setup.zone.name() : "UT");
-    if (!planets) {
-        const char* jobName = command.kind == CommandKind::Comet ? command.jobs.comet.name : command.jobs.minorPlanet.name;
-        schedule.bodyName = !command.wholeName.empty() ? command.wholeName : jobName;
-    }
     result.ok = true;
     return result;
 }

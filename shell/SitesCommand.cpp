@@ -4,8 +4,8 @@
 
 #include "astro/Constants.h"
 #include "shell/ObserverOptions.h"
+#include "observer/SiteBook.h"
 #include "shell/ObserverSetup.h"
-#include "shell/SiteBook.h"
 #include "system/EchoedText.h"
 
 int runSites(const CommandLine& command) {

@@ -34,24 +34,14 @@ bool plausibleZoneName(const std::string& zone) {
     return true;
 }
 
-// The civil date of a UT Julian Date read in the proleptic calendar the
-// program uses (Gregorian from 1582 October 15, Julian before).
+// The civil date of a Julian Date in the program's calendar.
 void calendarOf(double jd, int& year, int& month, int& day, double& fraction) {
-    // Meeus, Astronomical Algorithms, chapter 7.
-    const double z = std::floor(jd + 0.5);
-    fraction = jd + 0.5 - z;
-    double a = z;
-    if (z >= 2299161) {
-        const double alpha = std::floor((z - 1867216.25) / 36524.25);
-        a = z + 1 + alpha - std::floor(alpha / 4);
-    }
-    const double b = a + 1524;
-    const double c = std::floor((b - 122.1) / 365.25);
-    const double d = std::floor(365.25 * c);
-    const double e = std::floor((b - d) / 30.6001);
-    day = static_cast<int>(b - d - std::floor(30.6001 * e));
-    month = static_cast<int>(e < 14 ? e - 1 : e - 13);
-    year = static_cast<int>(month > 2 ? c - 4716 : c - 4715);
+    const CalendarDate date = calendarDateOf(jd);
+    year = date.year;
+    month = date.month;
+    day = static_cast<int>(date.day);
+    // From the Julian Date itself: the day's number would cost it bits.
+    fraction = jd + 0.5 - std::floor(jd + 0.5);
 }
 
 }  // namespace

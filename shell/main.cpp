@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "system/AddressSpace.h"
 #include "system/ExecutablePath.h"
 #include "system/StandardStreams.h"
 #include "system/SystemDate.h"
@@ -11,6 +12,7 @@
 #include "shell/Velorbis.h"
 
 int main(int argc, char** argv) {
+    fitAllocatorToAddressSpaceLimit();
     if (!occupyClosedStandardDescriptors()) {
         std::fputs("velorbis: a standard stream is closed and /dev/null cannot be opened in its place\n", stderr);
         return 1;

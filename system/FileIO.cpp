@@ -14,6 +14,7 @@
 #include "system/DeviceError.h"
 #include "system/FileFaults.h"
 #include "system/TemporaryFiles.h"
+#include "system/Termination.h"
 
 struct FileHandle {
     int descriptor;
@@ -23,6 +24,10 @@ struct FileHandle {
     std::string temporary;
     // Whether the target was there when the file was opened.
     bool replacing = false;
+    // An unnamed replacement once closed: a reference that reads and writes
+    // nothing but keeps the file alive until it is named.
+    int keep = -1;
+    bool closed = false;
 };
 
 namespace {
@@ -59,6 +64,7 @@ bool isDeviceError(int error) {
         case EIO:
         case EROFS:
         case ENOSPC:
+        case EFBIG:
         case EDQUOT:
         case ENXIO:
         case ENODEV:
@@ -89,7 +95,7 @@ FileHandle* openWith(const char* name, int flags) {
     if (descriptor < 0) {
         return failedOpen(errno);
     }
-    return new FileHandle{descriptor, {}, {}, false};
+    return new FileHandle{descriptor, {}, {}, false, -1, false};
 }
 
 bool fail(int error) {
@@ -97,26 +103,10 @@ bool fail(int error) {
     return false;
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A new, empty file with a unique name in the folder of the host path
 // target, registered for removal by the termination signals.
 FileHandle* createNamedTemporary(const std::string& target, std::string& temporaryName) {
-    std::string pattern = directoryOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
+    std::string pattern = folderOfHostPath(target) + "/." + lastPartOfHostPath(target) + ".XXXXXX";
     const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return failedOpen(errno);
@@ -128,7 +118,7 @@ FileHandle* createNamedTemporary(const std::string& target, std::string& tempora
     fchmod(descriptor, 0666 & ~mask);
     registerTemporaryFile(pattern.c_str());
     temporaryName = pattern;
-    return new FileHandle{descriptor, {}, {}, false};
+    return new FileHandle{descriptor, {}, {}, false, -1, false};
 }
 
 FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporaryName) {
@@ -139,6 +129,17 @@ FileHandle* openTemporaryNextTo(const std::string& target, std::string& temporar
 }
 
 }  // namespace
+
+std::string folderOfHostPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string lastPartOfHostPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string hostPath(const char* name) {
     std::string path = name;
@@ -217,12 +218,11 @@ bool seekTo(FileHandle* file, std::int64_t offset) {
     return true;
 }
 
-bool closeFile(FileHandle* file) {
-    if (file == nullptr) {
-        return false;
-    }
-    const int descriptor = file->descriptor;
-    delete file;
+namespace {
+
+// Closes a descriptor that was written through; its error counts as the
+// write's (a full disc or a failed write-back may show only here).
+bool closeWritten(int descriptor) {
     const int injected = injectedError(FileOperation::Close);
     // Linux releases the descriptor even when close reports an error, so it
     // must not be closed again.
@@ -233,6 +233,19 @@ bool closeFile(FileHandle* file) {
         return fail(injected);
     }
     return true;
+}
+
+}  // namespace
+
+bool closeFile(FileHandle* file) {
+    if (file == nullptr) {
+        return false;
+    }
+    const int descriptor = file->descriptor;
+    const bool closed = file->closed;
+    if (file->keep >= 0) close(file->keep);
+    delete file;
+    return closed || closeWritten(descriptor);
 }
 
 bool deleteFile(const char* name) {
@@ -309,7 +322,7 @@ ResolvedTarget resolveTarget(const std::string& start) {
         const ssize_t length = readlink(target.path.c_str(), link.data(), link.size());
         if (length <= 0) return target;
         link.resize(static_cast<std::size_t>(length));
-        target.path = link.front() == '/' ? link : directoryOf(target.path) + "/" + link;
+        target.path = link.front() == '/' ? link : folderOfHostPath(target.path) + "/" + link;
         target.throughLink = true;
     }
     target.loops = true;
@@ -351,10 +364,33 @@ std::string replacementRefusal(const char* finalName) {
     return refusalOf(resolveTarget(hostPath(finalName)));
 }
 
+std::string pathAfterLinks(const char* name) { return resolveTarget(hostPath(name)).path; }
+
+FileHandle* createNewFileIn(const std::string& folder, const std::string& name, const char* attributesOf,
+                            int& error) {
+    error = 0;
+    if (const int injected = injectedError(FileOperation::Open)) {
+        error = injected;
+        return failedOpen(injected);
+    }
+    const int descriptor =
+        open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        error = errno;
+        return error == EEXIST ? nullptr : failedOpen(error);
+    }
+    struct stat old {};
+    if (attributesOf != nullptr && stat(attributesOf, &old) == 0 && S_ISREG(old.st_mode))
+        takeOverAttributes(descriptor, old);
+    return new FileHandle{descriptor, {}, {}, false, -1, false};
+}
+
 FileHandle* openReplacement(const char* finalName) {
     if (finalName == nullptr) return nullptr;
     const ResolvedTarget target = resolveTarget(hostPath(finalName));
     if (!refusalOf(target).empty()) return nullptr;
+    // A write past the file-size limit must fail, not end the program.
+    installTerminationHandlers();
     if (const int error = injectedError(FileOperation::Open)) {
         return failedOpen(error);
     }
@@ -365,8 +401,8 @@ FileHandle* openReplacement(const char* finalName) {
     FileHandle* file = nullptr;
     std::string temporary;
     if (access("/proc/self/fd", X_OK) == 0) {
-        const int descriptor = open(directoryOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}, false};
+        const int descriptor = open(folderOfHostPath(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (descriptor >= 0) file = new FileHandle{descriptor, {}, {}, false, -1, false};
     }
     if (file == nullptr) {
         file = createNamedTemporary(target.path, temporary);
@@ -381,12 +417,13 @@ FileHandle* openReplacement(const char* finalName) {
 
 namespace {
 
-// Gives an unnamed file a hidden name beside its target, registered for the
-// termination signals, so that it can then replace the target in one step.
+// Gives a closed unnamed file a hidden name beside its target, registered for
+// the termination signals, so that it can then replace the target in one
+// step.
 bool nameUnnamedFile(FileHandle* file) {
     static unsigned attempt = 0;
-    const std::string source = "/proc/self/fd/" + std::to_string(file->descriptor);
-    const std::string stem = directoryOf(file->target) + "/." + baseNameOf(file->target) + "." +
+    const std::string source = "/proc/self/fd/" + std::to_string(file->keep);
+    const std::string stem = folderOfHostPath(file->target) + "/." + lastPartOfHostPath(file->target) + "." +
                              std::to_string(getpid()) + ".";
     for (int tries = 0; tries < 100; ++tries) {
         const std::string name = stem + std::to_string(++attempt);
@@ -399,6 +436,14 @@ bool nameUnnamedFile(FileHandle* file) {
         if (errno != EEXIST) return false;
     }
     return false;
+}
+
+// An unnamed file that no file of its name is waiting for takes the name in
+// one step, with no name of its own on the way; false with errno EEXIST when
+// a file of that name has appeared meanwhile.
+bool linkUnnamedFile(const FileHandle* file) {
+    const std::string source = "/proc/self/fd/" + std::to_string(file->keep);
+    return linkat(AT_FDCWD, source.c_str(), AT_FDCWD, file->target.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace
@@ -417,27 +462,67 @@ void ReplacedFile::release() {
     descriptor_ = -1;
 }
 
-bool commitReplacement(FileHandle* file, ReplacedFile* replaced) {
+bool closeReplacement(FileHandle* file) {
+    if (file == nullptr || file->target.empty()) return false;
+    if (file->closed) return true;
+    if (file->temporary.empty()) {
+        // The write descriptor goes (its close is the write's last word);
+        // this reference keeps the unnamed file until it is named.
+        file->keep = open(("/proc/self/fd/" + std::to_string(file->descriptor)).c_str(), O_PATH | O_CLOEXEC);
+        if (file->keep < 0) return fail(errno);
+    }
+    file->closed = true;
+    return closeWritten(file->descriptor);
+}
+
+bool placeReplacement(FileHandle* file, ReplacedFile* replaced) {
     if (file == nullptr) return false;
-    if (file->temporary.empty() && !nameUnnamedFile(file)) {
+    const int injected = file->closed ? injectedError(FileOperation::Name) : EBADF;
+    if (!file->closed || injected != 0) {
         discardReplacement(file);
+        errno = injected;
         return false;
     }
-    const std::string target = file->target;
-    const std::string temporary = file->temporary;
     // A reference that reads and writes nothing, held past the rename so
     // that the old file is freed where the caller lets it go.
     ReplacedFile old(replaced != nullptr && file->replacing
-                         ? open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                         ? open(file->target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
                          : -1);
-    const bool closed = closeFile(file);
-    if (!closed || rename(temporary.c_str(), target.c_str()) != 0) {
-        removeTemporary(temporary);
-        return false;
+    bool placed = false;
+    if (file->temporary.empty() && !file->replacing) {
+        placed = linkUnnamedFile(file);
+        if (!placed && errno != EEXIST) {
+            const int error = errno;
+            discardReplacement(file);
+            errno = error;
+            return false;
+        }
     }
-    unregisterTemporaryFile(temporary.c_str());
+    if (!placed) {
+        // The file has a name of its own from here to the rename: only a
+        // SIGKILL or a power cut between the two calls can leave it.
+        if ((file->temporary.empty() && !nameUnnamedFile(file)) ||
+            rename(file->temporary.c_str(), file->target.c_str()) != 0) {
+            const int error = errno;
+            discardReplacement(file);
+            errno = error;
+            return false;
+        }
+        unregisterTemporaryFile(file->temporary.c_str());
+        file->temporary.clear();
+    }
+    closeFile(file);
     if (replaced != nullptr) *replaced = std::move(old);
     return true;
+}
+
+bool commitReplacement(FileHandle* file, ReplacedFile* replaced) {
+    if (file == nullptr) return false;
+    if (!closeReplacement(file)) {
+        discardReplacement(file);
+        return false;
+    }
+    return placeReplacement(file, replaced);
 }
 
 void discardReplacement(FileHandle* file) {
@@ -449,11 +534,18 @@ void discardReplacement(FileHandle* file) {
     if (!temporary.empty()) removeTemporary(temporary);
 }
 
+const std::string& replacementTarget(const FileHandle* file) {
+    static const std::string none;
+    return file == nullptr ? none : file->target;
+}
+
 void injectFileFault(FileOperation operation, int nthCall, int error) {
     if (nthCall >= 1) {
         pendingFaults.push_back(PendingFault{operation, nthCall, error});
     }
 }
+
+int takeInjectedFault(FileOperation operation) { return injectedError(operation); }
 
 void limitWriteChunk(std::size_t maxBytesPerCall) { writeChunkLimit = maxBytesPerCall; }
 

@@ -23,6 +23,11 @@ bool renameFile(const char* from, const char* to);
 // drive prefix stays as it is, so "C:\X" names a folder "C:" here.
 std::string hostPath(const char* name);
 
+// The folder part and the last part of a host path: "a/b/c" gives "a/b" and
+// "c", "c" gives "." and "c", "/c" gives "/" and "c".
+std::string folderOfHostPath(const std::string& path);
+std::string lastPartOfHostPath(const std::string& path);
+
 // What a file that is not a regular file is, from its st_mode: "a
 // directory", "a FIFO", "a socket", "a character device", "a block device".
 const char* fileTypeName(unsigned mode);
@@ -52,6 +57,19 @@ FileHandle* openTemporaryBeside(const char* finalName, std::string& temporaryNam
 // when it may be, or when it does not exist yet. Only a regular file the
 // process may write is ever replaced.
 std::string replacementRefusal(const char* finalName);
+
+// The host path that writing to name would reach: name with every symbolic
+// link on the way followed (the folders on the way are taken as they are).
+std::string pathAfterLinks(const char* name);
+
+// A new file name in folder (both host paths), made only if nothing has that
+// name, never through a link: null, with error EEXIST, when the name is
+// taken; null with the system's error otherwise (a device error sets
+// ioErrorFlag). With attributesOf naming a regular file, the new file takes
+// its permission bits and owner as a replacement does. Written with
+// writeBlock and closed with closeFile.
+FileHandle* createNewFileIn(const std::string& folder, const std::string& name, const char* attributesOf,
+                            int& error);
 
 // Opens the file that is to replace finalName (which need not exist). A
 // replaced file keeps its permission bits, and its owner and group as far as
@@ -85,10 +103,32 @@ private:
 };
 
 // Closes the file and puts it in place of its target. False, with the new
-// file removed and the target as it was, when the close or the rename fails.
+// file removed and the target as it was, when the close or the naming fails.
 // Always releases the handle. With `replaced` given, the target that was
 // replaced is handed over instead of freed here.
+//
+// A file that is new takes its name in one step and is never seen under any
+// other. A file that replaces one is first linked under a hidden name beside
+// it (".NAME.PID.N") and then renamed onto it: a termination signal between
+// the two removes the hidden name, but a SIGKILL or a power cut in that
+// instant, which no program can answer, leaves it behind.
 bool commitReplacement(FileHandle* file, ReplacedFile* replaced = nullptr);
+
+// commitReplacement in its two steps, for files that take their names
+// together (ReplacementGroup.h): every one is closed first, and only then
+// are they named.
+//
+// closeReplacement: closes the file (where a full disc or a failed write-back
+// may show last) and keeps it, unnamed, until it is named; false on failure,
+// the handle then still to be discarded. placeReplacement: gives a closed
+// replacement its name; false, with the target as it was and errno saying
+// why, when that fails. Always releases the handle.
+bool closeReplacement(FileHandle* file);
+bool placeReplacement(FileHandle* file, ReplacedFile* replaced = nullptr);
+
+// The host path a replacement will take: its name with every symbolic link
+// followed. Empty for a handle that is no replacement.
+const std::string& replacementTarget(const FileHandle* file);
 
 // Closes and removes the new file; the target stays as it was. Errors of the
 // close are ignored: the file goes anyway. Always releases the handle.
@@ -105,3 +145,6 @@ void discardReplacement(FileHandle* file);
 //
 // An open that fails with a device error (EIO, EROFS, ENOSPC, ...) sets
 // ioErrorFlag as well as returning null; a missing file or folder does not.
+// A write past the process's file-size limit (ulimit -f) fails with EFBIG,
+// a device error too: openReplacement sees to it that the limit's signal
+// does not end the program first (Termination.h).

@@ -1,5 +1,5 @@
-// Files that are being written under a temporary name and must not be left
-// behind when the program is ended by a signal.
+// Files that are being written under a temporary name, and folders of such
+// files, that must not be left behind when the program is ended by a signal.
 #pragma once
 
 // Keeps the host path so a termination signal removes the file. Installs the
@@ -8,5 +8,15 @@
 bool registerTemporaryFile(const char* hostPath);
 void unregisterTemporaryFile(const char* hostPath);
 
-// Unlinks every registered file; async-signal-safe.
+// The same for a folder of files (no folders inside it): a termination
+// signal removes every file in it, then the folder.
+bool registerTemporaryFolder(const char* hostPath);
+void unregisterTemporaryFolder(const char* hostPath);
+
+// Unlinks every registered file and empties and removes every registered
+// folder; async-signal-safe.
 void removeRegisteredTemporaryFiles();
+
+// Empties and removes a folder of files as the signal handler does; false
+// when the folder could not be removed.
+bool removeFolderOfFiles(const char* hostPath);

@@ -1,6 +1,7 @@
 #include "system/Termination.h"
 
 #include <csignal>
+#include <unistd.h>
 
 #include "system/TemporaryFiles.h"
 
@@ -17,18 +18,68 @@ constexpr int TERMINATION_SIGNALS[] = {
 #endif
 };
 
+// Signals that the program's own faults raise: they cannot wait.
+bool isFault(int signalNumber) {
+    switch (signalNumber) {
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+        case SIGTRAP:
+        case SIGSYS:
+        case SIGABRT: return true;
+        default: return false;
+    }
+}
+
 void (*volatile terminalRestorer)() = nullptr;
 bool installed = false;
+volatile std::sig_atomic_t deferring = 0;
+volatile std::sig_atomic_t deferredSignal = 0;
 
-void onTerminationSignal(int signalNumber) {
+void onTerminationSignal(int signalNumber, siginfo_t* info, void*);
+
+void setHandler(int signalNumber) {
+    struct sigaction action {};
+    action.sa_sigaction = onTerminationSignal;
+    sigfillset(&action.sa_mask);  // one clean-up at a time
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+[[noreturn]] void endBySignal(int signalNumber) {
     removeRegisteredTemporaryFiles();
     if (void (*restore)() = terminalRestorer) {
         restore();
     }
-    // SA_RESETHAND has put the default action back; the signal is blocked
-    // while we are in here, so it takes effect as soon as we return (a fault
-    // that recurs on return meets the default action too).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signalNumber, &fallback, nullptr);
+    // The signal is blocked while we are in the handler, so it takes effect
+    // as soon as it is unblocked (a fault that recurs on return meets the
+    // default action too).
     std::raise(signalNumber);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    for (;;) std::raise(signalNumber);
+}
+
+void onTerminationSignal(int signalNumber, siginfo_t* info, void*) {
+    // A write past the file-size limit makes the kernel send SIGXFSZ as if
+    // from the process itself; caught, the write fails with EFBIG instead,
+    // which the file layer reports. Sent by another process, it ends the
+    // program like any other.
+    if (signalNumber == SIGXFSZ && info != nullptr &&
+        (info->si_code == SI_KERNEL || (info->si_code == SI_USER && info->si_pid == getpid())))
+        return;
+    if (deferring && !isFault(signalNumber)) {
+        if (deferredSignal == 0) deferredSignal = signalNumber;
+        return;
+    }
+    endBySignal(signalNumber);
 }
 
 void catchSignal(int signalNumber) {
@@ -41,11 +92,7 @@ void catchSignal(int signalNumber) {
     if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) {
         return;
     }
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigfillset(&action.sa_mask);  // one clean-up at a time
-    action.sa_flags = SA_RESETHAND;
-    sigaction(signalNumber, &action, nullptr);
+    setHandler(signalNumber);
 }
 
 }  // namespace
@@ -64,3 +111,20 @@ void installTerminationHandlers() {
 }
 
 void setTerminalRestorer(void (*restorer)()) { terminalRestorer = restorer; }
+
+void deferTermination() {
+    installTerminationHandlers();
+    deferredSignal = 0;
+    deferring = 1;
+}
+
+void endDeferredTermination() {
+    deferring = 0;
+    if (const int signalNumber = deferredSignal) {
+        deferredSignal = 0;
+        sigset_t all, previous;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &previous);
+        endBySignal(signalNumber);
+    }
+}

@@ -4,6 +4,10 @@
 // signal is then raised again with its default action, so the parent sees
 // the usual "killed by signal" status. A signal ignored at start stays
 // ignored, and one that already has a handler keeps it.
+//
+// The SIGXFSZ that the kernel sends for a write past the file-size limit
+// (ulimit -f) does not end the program: the write fails with EFBIG, and the
+// file layer reports that as the device error it is.
 #pragma once
 
 void installTerminationHandlers();
@@ -11,3 +15,10 @@ void installTerminationHandlers();
 // The terminal backend's emergency restore; it must be async-signal-safe.
 // Null: nothing to restore.
 void setTerminalRestorer(void (*restorer)());
+
+// While files take their names one after another (ReplacementGroup.h), a
+// termination signal waits: it takes effect, as above, once
+// endDeferredTermination is called, so that the files are all named or none
+// is. Signals of the program's own faults never wait. Installs the handlers.
+void deferTermination();
+void endDeferredTermination();

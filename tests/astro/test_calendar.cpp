@@ -58,6 +58,16 @@ TEST_P(JulianDayTable, MatchesPublishedValue) {
 
 INSTANTIATE_TEST_SUITE_P(Dates, JulianDayTable, ::testing::ValuesIn(JD_CASES));
 
+// The published table read backwards: each Julian Day gives its date again,
+// the day's fraction the time, on both sides of the calendar switch.
+TEST_P(JulianDayTable, CalendarDateOfTheJulianDayIsThePublishedDate) {
+    const JdCase& c = GetParam();
+    const CalendarDate date = calendarDateOf(c.jd);
+    EXPECT_EQ(date.year, c.year);
+    EXPECT_EQ(date.month, c.month);
+    EXPECT_NEAR(date.day, c.day, 1e-6);
+}
+
 TEST(JulianDay, SwitchTestsDayWithFractionAgainstFour) {
     // 4.0 is still Julian; every later instant of October 1582, the dates
     // that never existed included, takes the Gregorian correction of −10 days.

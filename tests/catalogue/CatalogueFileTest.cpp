@@ -339,4 +339,38 @@ TEST(CatalogueFile, MissingOrDamagedFilesFailRatherThanReadShort) {
     }
 }
 
+// Batches are cut by lines as well as bytes: lines of no byte or one, by the
+// thousand, still number as an editor counts them on either side of a cut.
+TEST(CatalogueFile, ShortLinesByTheThousandKeepTheirNumbers) {
+    const std::vector<std::string> sample = [] {
+        std::vector<std::string> lines;
+        std::istringstream in(fileBytes(cataloguePath(MPCORB_SAMPLE)));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }();
+    std::string text(10000, '\n');
+    text += sample[9] + "\n";
+    for (int i = 0; i < 9000; ++i) text += "x\n";
+    text += sample[10] + "\n";
+    for (const bool gzip : {false, true}) {
+        SCOPED_TRACE(gzip ? "gzip" : "plain");
+        std::string bytes = text;
+        if (gzip) {
+            const std::string path = writeTemporary("short-lines.gz", "");
+            gzFile out = gzopen(path.c_str(), "wb");
+            gzwrite(out, text.data(), static_cast<unsigned>(text.size()));
+            gzclose(out);
+            bytes = fileBytes(path);
+        }
+        const CatalogueReading reading =
+            readCatalogue(writeTemporary(gzip ? "short-lines-read.gz" : "short-lines.txt", bytes), MpcLineKind::MinorPlanet);
+        EXPECT_EQ(reading.read.outcome, CatalogueOutcome::Complete) << reading.read.error;
+        EXPECT_EQ(reading.read.lines, 19002);
+        EXPECT_EQ(lineNumbersOf(reading), (std::vector<long>{10001, 19002}));
+        EXPECT_EQ(reading.read.unreadable, 9000);
+        ASSERT_FALSE(reading.read.problems.empty());
+        EXPECT_EQ(reading.read.problems.front().lineNumber, 10002);
+    }
+}
+
 }  // namespace

@@ -73,7 +73,8 @@ struct Orbit {
 Orbit orbitOfLine(const std::string& line, bool comet, const JobSettings& base) {
     JobSettings jobs = base;
     Orbit orbit;
-    EXPECT_TRUE((comet ? fillFromCometLine(line, jobs) : fillFromMinorPlanetLine(line, jobs)).accepted) << line;
+    EXPECT_TRUE(fillFromCatalogueLine(line, comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet, jobs).accepted)
+        << line;
     orbit.elements = comet ? cometElements(jobs.comet, jobs.minorBodyShared)
                            : minorPlanetElements(jobs.minorPlanet, jobs.minorBodyShared);
     prepareOrbitFrame(orbit.elements, J2000_OBLIQUITY, orbit.frame);

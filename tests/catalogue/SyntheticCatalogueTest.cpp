@@ -38,13 +38,13 @@ TEST(SyntheticCatalogue, ReadsAsTheMpcFileWithRealisticSpreads) {
 
     EXPECT_EQ(read.headerLines, 8);
     EXPECT_EQ(read.lines, read.headerLines + orbits + 2);  // two blank lines between the three groups
-    EXPECT_EQ(read.bodies + read.unreadable, orbits);
-    // The only orbits the forms refuse are the few scattered beyond 100 AU.
-    EXPECT_LT(read.unreadable, orbits / 1000);
-    for (const CatalogueProblem& problem : read.problems) {
-        EXPECT_EQ(problem.reason.rfind("columns 93-103 (semi-major axis a)", 0), 0u) << problem.reason;
-    }
-    EXPECT_NEAR(numbered, orbits * 54 / 100, read.unreadable);
+    // The few orbits scattered beyond the forms' 100 AU are bodies too.
+    EXPECT_EQ(read.bodies, orbits);
+    EXPECT_EQ(read.unreadable + read.outOfRange, 0);
+    const long beyond = std::count_if(bodies.begin(), bodies.end(), [](auto& b) { return b.semiMajorAxis > 100; });
+    EXPECT_GT(beyond, 0);
+    EXPECT_LT(beyond, orbits / 1000);
+    EXPECT_NEAR(numbered, orbits * 54 / 100, beyond);
     EXPECT_GT(named, orbits / 2);
 
     auto share = [&](auto in) {
@@ -64,7 +64,7 @@ TEST(SyntheticCatalogue, ReadsAsTheMpcFileWithRealisticSpreads) {
     double bright = share([](const MpcMinorPlanet& b) { return *b.magnitudeH < 10; });
     EXPECT_GT(faint, 0.8);
     EXPECT_GT(bright, 0.0);
-    EXPECT_LT(bright, 0.01);
+    EXPECT_LT(bright, 0.015);  // the distant ones among them, large and so of small H
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
@@ -287,20 +289,44 @@ TEST_F(CliTest, CatalogueTableAgreesWithTheRecordsOfTheRun) {
     EXPECT_NE(result.out.find("1 of 11 bodies has stale elements"), std::string::npos) << result.out;
 }
 
-TEST_F(CliTest, CatalogueTableWarnsOfACometFarFromTheEpochOfItsElements) {
-    ASSERT_EQ(velorbis({"comet", "--catalogue", cataloguePath(COMETELS_SAMPLE), "--select", "29P,12P", "--table",
-                        "c.csv", "-q"})
-                  .status,
-              0);
-    const std::vector<std::string> table = linesOf(readFile("c.csv"));
-    ASSERT_EQ(table.size(), 3u);
+// A comet's elements are doubtful when their epoch lies more than a year
+// from the run's middle, as a minor planet's are, or when its perihelion
+// lies more than a year from their epoch.
+TEST_F(CliTest, CatalogueTableWarnsOfOldCometElementsAndOfAPerihelionFarFromTheirEpoch) {
+    writeFile("halley.txt", HALLEY + "\n");
+    struct Case {
+        const char* file;
+        const char* select;
+        const char* start;
+        const char* epoch;
+        const char* warning;  // "" for none
+    };
     // 12P: perihelion 2024 April 21, elements of April 2; 29P: perihelion
-    // 2034 March 15.19, elements of 2026 October 17.
-    EXPECT_EQ(fieldsOf(table[1])[0], "12P");
-    EXPECT_EQ(fieldsOf(table[1])[10], "");
-    EXPECT_EQ(fieldsOf(table[2])[2], "2026-10-17");
-    EXPECT_NE(fieldsOf(table[2])[10].find("perihelion 2706 days after the elements' epoch"), std::string::npos)
-        << table[2];
+    // 2034 March 15.19, elements of 2026 October 17; Halley: perihelion 1986
+    // February 9.46, elements of February 5.
+    for (const Case& c : {
+             Case{COMETELS_SAMPLE, "12P", "2024-03", "2024-04-02", ""},
+             Case{COMETELS_SAMPLE, "29P", "2026-08", "2026-10-17", "perihelion 2706 days after the elements' epoch"},
+             Case{COMETELS_SAMPLE, "29P", "2024-03", "2026-10-17", "elements 870 days after the run's middle"},
+             Case{"halley.txt", "1P", "2025-11", "1986-02-05", "elements 14603 days before the run's middle"},
+             Case{"halley.txt", "1P", "1985-11", "1986-02-05", ""},
+         }) {
+        SCOPED_TRACE(std::string(c.select) + " from " + c.start);
+        const std::string path = std::string(c.file) == "halley.txt" ? "halley.txt" : cataloguePath(c.file);
+        ASSERT_EQ(velorbis({"comet", "--catalogue", path, "--select", c.select, "--start", c.start, "--table", "c.csv",
+                            "-q"})
+                      .status,
+                  0);
+        const std::vector<std::string> table = linesOf(readFile("c.csv"));
+        ASSERT_EQ(table.size(), 2u);
+        const std::vector<std::string> row = fieldsOf(table[1]);
+        EXPECT_EQ(row[2], c.epoch);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(row[10], "");
+        } else {
+            EXPECT_NE(row[10].find(c.warning), std::string::npos) << table[1];
+        }
+    }
 }
 
 struct CatalogueRefusal {
@@ -355,8 +381,92 @@ INSTANTIATE_TEST_SUITE_P(
                          "nowhere.dat: cannot open it: No such file or directory; nothing was written"},
         CatalogueRefusal{"TableIntoAFolder", {"minor", "--catalogue", "SAMPLE", "--table", "folder"}, 1,
                          "folder could not be written (it is a directory"},
+        CatalogueRefusal{"OutputInAMissingFolder", {"minor", "--catalogue", "SAMPLE", "-o", "none/x.str"}, 1,
+                         "none/x.str could not be written: No such file or directory; nothing was written"},
         CatalogueRefusal{"SplitIntoAFile", {"minor", "--catalogue", "SAMPLE", "--split", "t.csv"}, 1,
-                         "t.csv/1.str could not be written"}),
+                         "t.csv could not be written (it is a regular file, not a folder); nothing was written"}),
     [](const ::testing::TestParamInfo<CatalogueRefusal>& info) { return info.param.label; });
+
+// What a catalogue holds besides plain orbit lines, and how the run takes it.
+// One gzip member holding the text, made in memory.
+std::string gzipped(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+const std::string CERES_LINE = CERES + "\n";
+const std::string PALLAS_LINE = withColumns(withColumns(CERES, 1, "00002"), 167, "(2) Pallas                 ") + "\n";
+
+struct ReadingCase {
+    const char* label;
+    std::string file;  // the bytes of the catalogue; empty: the MPCORB sample
+    std::vector<std::string> options;
+    int status;
+    std::size_t bodies;     // in the position file
+    std::string inStderr;   // "" for nothing to look for
+    std::string notInStderr;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.label; }
+
+class CatalogueReadings : public CliTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(CatalogueReadings, TakeWhatTheFileHolds) {
+    const ReadingCase& c = GetParam();
+    std::string path = cataloguePath(MPCORB_SAMPLE);
+    if (!c.file.empty()) writeFile(path = "catalogue.dat", c.file);
+    std::vector<std::string> arguments{"minor", "--catalogue", path, "-q"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CliResult result = velorbis(arguments);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (!c.inStderr.empty()) {
+        EXPECT_NE(result.err.find(c.inStderr), std::string::npos) << result.err;
+    }
+    if (!c.notInStderr.empty()) {
+        EXPECT_EQ(result.err.find(c.notInStderr), std::string::npos) << result.err;
+    }
+    if (c.bodies > 0) {
+        EXPECT_EQ(readFile("Asteroid.str").size(), strFileSize(static_cast<int>(60 * c.bodies)));
+    } else {
+        EXPECT_FALSE(std::filesystem::exists("Asteroid.str"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CatalogueReadings,
+    ::testing::Values(
+        ReadingCase{"AnIdGivenTwice", "", {"--select", "433,433"}, 0, 1, "", "no body"},
+        ReadingCase{"NumberAndNameOfOneBody", "", {"--select", "433", "--select", "Eros"}, 0, 1, "", "no body"},
+        ReadingCase{"ByteOrderMark", "\xEF\xBB\xBF" + CERES_LINE + PALLAS_LINE, {"--strict"}, 0, 2, "", "line 1"},
+        ReadingCase{"TwoGzipMembers", gzipped(CERES_LINE) + gzipped(PALLAS_LINE), {"--strict"}, 0, 2, "", ""},
+        ReadingCase{"BytesAfterTheCompressedData", gzipped(CERES_LINE) + "garbage\n", {}, 0, 1,
+                    "catalogue.dat: 8 bytes after the end of the compressed data are no gzip member and were not read",
+                    ""},
+        ReadingCase{"BytesAfterTheCompressedDataUnderStrict", gzipped(CERES_LINE) + "garbage\n", {"--strict"}, 2, 0,
+                    "catalogue.dat: 8 bytes after the end of the compressed data are no gzip member and were not "
+                    "read; refused with --strict, nothing was written",
+                    ""},
+        // A trans-Neptunian orbit is computed, strict or not.
+        ReadingCase{"BeyondTheForms100Au", CERES_LINE + withColumns(PALLAS_LINE, 93, " 152.3456789"), {"--strict"},
+                    0, 2, "", "could not be read"},
+        // An orbit no run computes is skipped and counted, not unreadable.
+        ReadingCase{"OpenOrbitIsSkipped", CERES_LINE + withColumns(PALLAS_LINE, 71, "1.0200000"), {"--strict"}, 0, 1,
+                    "1 body was skipped, a value of its being outside what a run takes: line 2: columns 71-79 "
+                    "(eccentricity e) hold 1.0200000",
+                    "could not be read"},
+        ReadingCase{"EpochOfADayTheMonthLacks", withColumns(CERES_LINE, 21, "K252V"), {}, 2, 0,
+                    "line 1: columns 21-25 (epoch) hold \"K252V\", 2025 February 31, a day that February 2025 does "
+                    "not have",
+                    ""}),
+    [](const ::testing::TestParamInfo<ReadingCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -50,19 +50,34 @@ TEST(CommandLinePlanets, OptionsBecomeJobSettings) {
     EXPECT_EQ(job.schedules[9], DaySchedule::EveryThirdDay);  // moon
     EXPECT_EQ(job.schedules[0], DaySchedule::None);           // sun
     EXPECT_EQ(job.schedules[1], DaySchedule::TwiceMonthly);   // mercury: 1st and 15th
-    EXPECT_STREQ(job.fileName, "x.str");
+    EXPECT_EQ(p.command.outputPath, "x.str");
     EXPECT_EQ(job.schedules[2], DEFAULTS.planet.schedules[2]);  // venus keeps its default
     EXPECT_FALSE(given(p.command, scheduleField(2)));
 }
 
-TEST(CommandLinePlanets, FileNamedBeforeTheYearIsStillTheOneNamed) {
-    // plan2024.str follows a new year while it names the old one; named with
-    // -o it is the user's choice wherever it stands.
+TEST(CommandLinePlanets, OutputPathIsTakenWholeAndLeavesTheJobsFileName) {
+    // The form's field keeps 20 characters of a DOS path; -o is a path of
+    // the host, any length, and plan2024.str stays the user's choice when a
+    // later --year renames the job's default.
     CommandLineParse p = parse({"planets", "-o", "plan2024.str", "--year", "2000"});
     ASSERT_TRUE(p.ok) << p.error;
-    EXPECT_STREQ(p.command.jobs.planet.fileName, "plan2024.str");
-    p = parse({"planets", "--year", "2000"});
+    EXPECT_EQ(p.command.outputPath, "plan2024.str");
     EXPECT_STREQ(p.command.jobs.planet.fileName, "plan2000.str");
+    const std::string longPath = "observations/2024-10/comet C2023 A3 hourly.str";
+    p = parse({"comet", "-o", longPath});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.command.outputPath, longPath);
+    EXPECT_STREQ(p.command.jobs.comet.fileName, DEFAULTS.comet.fileName);
+    p = parse({"planets", "--year", "2000"});
+    EXPECT_EQ(p.command.outputPath, "");
+    EXPECT_STREQ(p.command.jobs.planet.fileName, "plan2000.str");
+}
+
+TEST(CommandLineNames, ALongNameIsWholeForTheListingAndCutForTheLabel) {
+    CommandLineParse p = parse({"comet", "--name", "C/2023 A3 (Tsuchinshan-ATLAS)"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.command.wholeName, "C/2023 A3 (Tsuchinshan-ATLAS)");
+    EXPECT_STREQ(p.command.jobs.comet.name, "C/2023 A3 (Tsuchins");
 }
 
 TEST(CommandLineMpc, ElementOptionAfterTheLineOverridesIt) {
@@ -141,9 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"DateMonthThirteen", {"comet", "--perihelion-date", "2024-13-01"}, {"\"2024-13-01\"", "1 to 12"}},
         Refused{"DateDayThirtyTwo", {"minor", "--epoch", "2024-02-32"}, {"\"2024-02-32\"", "0 <= day < 32"}},
         Refused{"StartYearNegative", {"comet", "--start", "-1-05"}, {"--start", "\"-1-05\"", "0 <= year <= 9999"}},
-        Refused{"NameTooLong", {"minor", "--name", "A name of twenty char"}, {"--name", "1 to 19"}},
-        Refused{"FileNameWithoutName", {"comet", "-o", ".str"}, {"-o", "\".str\"", "no file name"}},
-        Refused{"FileNameTooLong", {"planets", "-o", "a-very-long-name-1.str"}, {"-o", "1 to 20"}},
+        Refused{"EmptyName", {"minor", "--name", ""}, {"--name", "printable ASCII", "first 19"}},
+        Refused{"NameWithAControlCharacter", {"comet", "--name", "Comet\x1b[2J"}, {"--name", "printable ASCII"}},
+        Refused{"EmptyOutputPath", {"comet", "-o", ""}, {"-o", "\"\"", "without control characters"}},
+        Refused{"OutputPathWithALineBreak", {"planets", "-o", "a\nb.str"}, {"-o", "\"a\\nb.str\"", "control characters"}},
         Refused{"CometLineToMinor", {"minor", "--mpc", HALLEY}, {"--mpc", "comet line", "columns 15-21"}},
         Refused{"MinorLineToComet", {"comet", "--mpc", CERES}, {"--mpc", "minor planet line", "columns 21-25"}},
         Refused{"LineNeitherKind", {"--mpc", "hello"}, {"--mpc", "neither", "columns 21-25", "columns 15-21"}},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jobs/MpcLine.h"
+#include "jobs/SettingSchema.h"
 #include "support/MpcLines.h"
 
 namespace {
@@ -147,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NumberWithExponent", true, withColumns(HALLEY, 31, " 5.746e-1"), {"columns 31-39", "not a number"}},
         Refusal{"BlankElement", false, withColumns(CERES, 60, "         "), {"columns 60-68", "blank"}},
         Refusal{"EpochNotPacked", false, withColumns(CERES, 21, "K25D5"), {"columns 21-25", "\"K25D5\""}},
+        Refusal{"EpochDayTheMonthLacks", false, withColumns(CERES, 21, "K252V"),
+                {"columns 21-25", "\"K252V\"", "2025 February 31", "a day that February 2025 does not have"}},
+        Refusal{"EpochLeapDayOfACommonYear", false, withColumns(CERES, 21, "J002T"), {"1900 February 29"}},
         Refusal{"CometMonthThirteen", true, withColumns(HALLEY, 20, "13"), {"columns 20-21", "1 to 12"}},
         Refusal{"SemiMajorAxisTooLarge", false, withColumns(CERES, 93, "100.0000000"),
                 {"columns 93-103", "100.0000000", "0 < a < 100 AU"}},
@@ -168,6 +172,28 @@ TEST(MpcLineRanges, BoundsJustInsideAreAccepted) {
     EXPECT_FALSE(parseMinorPlanetLine(withColumns(CERES, 93, " 99.9999999")).accepted);
     EXPECT_TRUE(parseCometLine(withColumns(HALLEY, 42, "4.999999")).accepted);
     EXPECT_TRUE(parseCometLine(withColumns(HALLEY, 42, "1.000000")).accepted);   // parabola: a comet's
+}
+
+// A catalogue's distances may pass the forms' 100 AU; what no run takes
+// stays refused, told apart from what cannot be read.
+TEST(MpcLineRanges, ACatalogueTakesDistancesBeyondTheFormsAndTellsWhatItRefuses) {
+    const MpcParse<MpcMinorPlanet> far = parseMinorPlanetLine(withColumns(CERES, 93, "150.1234567"), MpcRanges::Catalogue);
+    ASSERT_TRUE(far.accepted) << far.refusal;
+    EXPECT_EQ(far.elements.semiMajorAxis, 150.1234567);
+    EXPECT_FALSE(parseMinorPlanetLine(withColumns(CERES, 93, "150.1234567")).accepted);
+    EXPECT_TRUE(parseCometLine(withColumns(HALLEY, 31, "250.00000"), MpcRanges::Catalogue).accepted);
+
+    // The job holds the distance as the field would show it.
+    JobSettings jobs = defaultJobSettings(2025, 1, 1);
+    ASSERT_TRUE(fillFromCatalogueLine(withColumns(CERES, 93, "150.1234567"), MpcLineKind::MinorPlanet, jobs).accepted);
+    EXPECT_DOUBLE_EQ(jobs.minorPlanet.semiMajorAxis, 150.12346);
+
+    const MpcParse<MpcMinorPlanet> open = parseMinorPlanetLine(withColumns(CERES, 71, "1.0000000"), MpcRanges::Catalogue);
+    EXPECT_FALSE(open.accepted);
+    EXPECT_TRUE(open.outOfRange);
+    const MpcParse<MpcMinorPlanet> garbled = parseMinorPlanetLine(withColumns(CERES, 27, "18x.70269"), MpcRanges::Catalogue);
+    EXPECT_FALSE(garbled.accepted);
+    EXPECT_FALSE(garbled.outOfRange);
 }
 
 struct PackedDate {
@@ -195,7 +221,10 @@ TEST(MpcPackedDates, AllThreeCenturiesMonthsAToCDaysAToV) {
             EXPECT_EQ(date.day, c.day) << c.packed;
         }
     }
-    // And as an epoch in a whole line.
+    // And as an epoch in a whole line, leap days of leap years among them.
+    for (const char* leapDay : {"K242T", "K002T"}) {
+        EXPECT_TRUE(parseMinorPlanetLine(withColumns(CERES, 21, leapDay)).accepted) << leapDay;
+    }
     MpcParse<MpcMinorPlanet> parsed = parseMinorPlanetLine(withColumns(CERES, 21, "I85BF"));
     ASSERT_TRUE(parsed.accepted) << parsed.refusal;
     EXPECT_EQ(parsed.elements.epoch.year, 1885);

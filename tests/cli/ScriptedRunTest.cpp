@@ -103,6 +103,10 @@ TEST_F(ScriptedAgainstForms, MinorPlanetLineWritesTheSameFileAsTheTypedForm) {
     EXPECT_EQ(labelOf(scriptedFile, 0), "(1) Ceres  1 Nov 2024");
     EXPECT_EQ(labelOf(scriptedFile, 59), "(1) Ceres 28 Apr 2025");
     EXPECT_EQ(lines(scripted.out).back(), "60 positions saved to ceres.str");
+    // The listing names its body above the table, as the planets' does.
+    ASSERT_GE(lines(scripted.out).size(), 3u);
+    EXPECT_EQ(lines(scripted.out)[0], "  (1) Ceres");
+    EXPECT_EQ(lines(scripted.out)[2].find("  Astrometric J2000.0"), 0u);
 }
 
 TEST_F(ScriptedAgainstForms, CometLineWritesTheSameFileAsTheTypedForm) {
@@ -122,6 +126,25 @@ TEST_F(ScriptedAgainstForms, CometLineWritesTheSameFileAsTheTypedForm) {
     ASSERT_EQ(typedFile.size(), STR_HEADER + STR_RECORD * 60 + STR_CLOSING);
     EXPECT_TRUE(scriptedFile == typedFile);
     EXPECT_EQ(labelOf(scriptedFile, 0), "1P/Halley  1 Jan 1986");
+    EXPECT_EQ(lines(scripted.out).at(0), "  1P/Halley");
+}
+
+// A name longer than a label holds: the label keeps its 19 characters, the
+// listing the whole name; the path of -o is taken whole, however long, and
+// the closing line names it whole.
+TEST_F(ScriptedAgainstForms, LongNamesAndPathsAreKeptWholeWhereTheFormatAllows) {
+    std::filesystem::create_directories("observations/2024 October");
+    const std::string path = "observations/2024 October/C2023 A3 Tsuchinshan-ATLAS.str";
+    CliResult r = velorbis({"comet", "--mpc", HALLEY, "--name", "C/2023 A3 (Tsuchinshan-ATLAS)", "--start", "1986-01",
+                            "-o", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string file = readFile(path);
+    ASSERT_EQ(file.size(), STR_HEADER + STR_RECORD * 60 + STR_CLOSING);
+    EXPECT_EQ(labelOf(file, 0), "C/2023 A3 (Tsuchins  1 Jan 1986");
+    EXPECT_EQ(lines(r.out).at(0), "  C/2023 A3 (Tsuchinshan-ATLAS)");
+    EXPECT_EQ(lines(r.out).back(), "60 positions saved to " + path);
+    // Only the file named was written: no shortened name beside it.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"observations"}));
 }
 
 TEST_F(ScriptedAgainstForms, CometLineSlopeIsTwoAndAHalfTimesK) {
@@ -231,7 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingFolder", {"comet", "-o", "nofolder/x.str"}, 1, "nofolder/x.str could not be written",
                     nullptr},
         RefusalCase{"TheoryFileAsOutput", {"planets", "-o", "planets.ndx"}, 1, "is a planetary theory file",
-                    nullptr}),
+                    nullptr},
+        RefusalCase{"TheoryFileByALongPath", {"minor", "-o", "a/much/longer/way/to/../the/Planets.Dat"}, 1,
+                    "is a planetary theory file", nullptr},
+        RefusalCase{"FolderNamedWithASlash", {"comet", "-o", "folder/"}, 1, "folder/ could not be written",
+                    [] { std::filesystem::create_directory("folder"); }}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.label; });
 
 TEST_F(CliTest, TheoryFileInTheWorkingFolderIsNeverOverwritten) {

@@ -77,15 +77,10 @@ std::vector<SettingCase> allCases() {
         number("PlanetYearHighest", PLANET_YEAR, "2090", {"planets", "--year", "2090"}, 2090),
         refusal("PlanetYearBelow", PLANET_YEAR, "1889", {"planets", "--year", "1889"}),
         refusal("PlanetYearAbove", PLANET_YEAR, "2091", {"planets", "--year", "2091"}),
-        text("PlanetFile", PLANET_FILE, "x.str", {"planets", "-o", "x.str"}, "x.str"),
-        text("PlanetFileCutAsDosPath", PLANET_FILE, "abcdefghij.text", {"planets", "-o", "abcdefghij.text"},
-             "abcdefgh.tex"),
         text("MinorName", MINOR_NAME, "(4) Vesta", {"minor", "--name", "(4) Vesta"}, "(4) Vesta"),
         text("MinorNameFullWidth", MINOR_NAME, "nineteen characters", {"minor", "--name", "nineteen characters"},
              "nineteen characters"),
-        text("MinorFile", MINOR_FILE, "ast.str", {"minor", "-o", "ast.str"}, "ast.str"),
         text("CometName", COMET_NAME, "Hale-Bopp", {"comet", "--name", "Hale-Bopp"}, "Hale-Bopp"),
-        text("CometFile", COMET_FILE, "c\\d.str", {"comet", "-o", "c\\d.str"}, "c\\d.str"),
 
         number("EpochYearLowest", MINOR_EPOCH_YEAR, "0", {"minor", "--epoch", "0-3-5"}, 0),
         number("EpochYearHighest", MINOR_EPOCH_YEAR, "9999", {"minor", "--epoch", "9999-3-5"}, 9999),
@@ -244,7 +239,10 @@ TEST(SettingSchema, EverySettingIsSetBothWaysAboveAndEveryFieldAgreesWithItsForm
     for (const SettingDef* setting = settingsBegin(); setting != settingsEnd(); ++setting) {
         bool covered = false;
         for (const SettingCase& c : cases) covered = covered || settingOf(c.fieldId) == setting;
-        EXPECT_TRUE(covered) << "no case for field " << setting->fieldId;
+        // A file name is the form's alone: a scripted run's -o is a path of
+        // its own, which never goes through the field (FieldActionsTest
+        // covers how the field takes a name).
+        EXPECT_TRUE(covered || setting->kind == SettingKind::FileName) << "no case for field " << setting->fieldId;
 
         for (int id : {static_cast<int>(setting->fieldId), static_cast<int>(setting->mirrorId)}) {
             if (id == NO_FIELD) continue;

@@ -12,6 +12,8 @@
 #include "cli/CliSupport.h"
 #include "support/MpcLines.h"
 #include "tools/TextChecks.h"
+#include "tools/strread/StrFileReader.h"
+#include "tools/strread/StrInstants.h"
 
 namespace {
 
@@ -30,6 +32,19 @@ std::vector<std::string> lines(const std::string& text) {
 const std::vector<std::string> FAST_COMET = {
     "comet", "--name", "C/2023 A3", "--perihelion-date", "2024-09-27.74", "--eccentricity", "1.0001",
     "--perihelion-distance", "0.3914", "--inclination", "139.11", "--node", "21.56", "--perihelion-arg", "308.49"};
+
+// The instants of a file's records as its readers take them, "2024-10-14T19:12".
+std::vector<std::string> instantsOf(const std::string& path, strtools::StrTimes* times = nullptr) {
+    strtools::StrContents contents;
+    std::string error;
+    EXPECT_TRUE(strtools::loadStrFile(path, contents, error)) << error;
+    const strtools::StrTimes read = strtools::recordTimes(contents);
+    EXPECT_EQ(read.problem, "") << path;
+    std::vector<std::string> texts;
+    for (const strtools::StrInstant& instant : read.instants) texts.push_back(strtools::isoInstantText(instant));
+    if (times) *times = read;
+    return texts;
+}
 
 std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
     base.insert(base.end(), more.begin(), more.end());
@@ -85,7 +100,6 @@ TEST_F(ObserverCommands, EveryBadValueIsRefusedWithOneLineAndNothingWritten) {
          {"8,761 dates", "every body a record a date"}},
         {"YearWithStart", {"planets", "--year", "2024", "--start", "2024-01-01"}, {"--year and --start"}},
         {"DaysWithStart", {"planets", "--start", "2024-01-01", "--days", "mars=4"}, {"--days accepts only BODY=0"}},
-        {"SiteWithoutStartForPlanets", {"planets", "--site", "52,13"}, {"need the dates of --start"}},
         {"ZoneWithTt", {"ephemeris", "moon", "--tz", "Europe/Berlin", "--time-scale", "TT"}, {"--tz", "--time-scale TT"}},
         {"BadScale", {"minor", "--time-scale", "UTC"}, {"--time-scale \"UTC\"", "TT", "UT"}},
         {"EventsWithoutSite", {"events", "moon"}, {"--site is needed"}},
@@ -166,6 +180,112 @@ TEST_F(ObserverCommands, StepsOfAnHourEqualTheSameInstantsComputedOneAtATime) {
     }
     // The comet moves: the first and last records are degrees apart.
     EXPECT_NE(all.substr(STR_HEADER + 36, 16), all.substr(STR_HEADER + 23 * STR_RECORD + 36, 16));
+
+    // The file says when each record is, which its labels' dates cannot:
+    // the readers find the hours the run was given, to the bit.
+    EXPECT_EQ(all.substr(STR_HEADER - 2 - 2 * 32, 31), "UT 2024-10-14 19:12 +1h        ");
+    strtools::StrTimes times, alone;
+    const std::vector<std::string> instants = instantsOf("all.str", &times);
+    ASSERT_TRUE(times.scheduled);
+    EXPECT_EQ(times.scale, strtools::StrTimeScale::UT);
+    ASSERT_EQ(instants.size(), 24u);
+    EXPECT_EQ(instants.front(), "2024-10-14T19:12");
+    EXPECT_EQ(instants[5], "2024-10-15T00:12");
+    EXPECT_EQ(instants.back(), "2024-10-15T18:12");
+    EXPECT_EQ(instantsOf("one.str", &alone), std::vector<std::string>{"2024-10-15T18:12"});
+    EXPECT_EQ(alone.instants.at(0).jd, times.instants.back().jd);
+}
+
+// Each body of a file follows the same schedule; a zone's evening is said in
+// UT, and a daily step keeps the hour across the change from summer time.
+TEST_F(ObserverCommands, EveryBodysRecordsStandAtTheScheduledInstants) {
+    CliResult r = velorbis({"planets", "--days", "sun=0", "--days", "mercury=0", "--days", "venus=0", "--days", "jupiter=0",
+                            "--days", "saturn=0", "--days", "uranus=0", "--days", "neptune=0", "--days", "pluto=0",
+                            "--start", "2024-10-26T21:00", "--end", "2024-10-28T21:00", "--step", "1d", "--tz",
+                            "Europe/Berlin", "-o", "two.str", "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    strtools::StrTimes times;
+    // 21:00 CEST, then 21:00 CET after the clocks went back: the file's
+    // schedule is uniform in UT, from the first evening's 19:00.
+    EXPECT_EQ(instantsOf("two.str", &times),
+              (std::vector<std::string>{"2024-10-26T19:00", "2024-10-27T19:00", "2024-10-28T19:00", "2024-10-26T19:00",
+                                        "2024-10-27T19:00", "2024-10-28T19:00"}));
+    EXPECT_TRUE(times.scheduled);
+    const std::string file = readFile("two.str");
+    EXPECT_EQ(std::string(file.c_str() + STR_HEADER), "Mars  26 Oct 2024");
+    EXPECT_EQ(std::string(file.c_str() + STR_HEADER + 3 * STR_RECORD), "Moon  26 Oct 2024");
+    // Six minutes past 23:57 is the next day's label, at its instant.
+    r = velorbis(with(FAST_COMET, {"--start", "2024-10-14T23:57", "--step", "6m", "--end", "2024-10-15T00:03", "-o",
+                                   "midnight.str", "-q"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(instantsOf("midnight.str", &times),
+              (std::vector<std::string>{"2024-10-14T23:57", "2024-10-15T00:03"}));
+    EXPECT_EQ(times.scale, strtools::StrTimeScale::TT);
+    EXPECT_EQ(std::string(readFile("midnight.str").c_str() + STR_HEADER + STR_RECORD), "C/2023 A3 15 Oct 2024");
+}
+
+// The planets' year (--year, --days) in UT or from a site: each body's own
+// days at 0h of the scale, every record that of the same instant run alone.
+TEST_F(ObserverCommands, APlanetYearInUtFromASiteIsEachDateAtZeroHoursOfUt) {
+    const std::vector<std::string> year = {"planets", "--year", "2024", "--days", "sun=0", "--days", "mercury=0",
+                                           "--days", "venus=0", "--days", "jupiter=0", "--days", "saturn=0",
+                                           "--days", "uranus=0", "--days", "neptune=0", "--days", "pluto=2",
+                                           "--days", "mars=4", "--days", "moon=3", "-q"};
+    const std::vector<std::string> where = {"--time-scale", "UT", "--site", "-33.87,151.21,58"};
+    ASSERT_EQ(velorbis(with(year, {"-o", "tt.str"})).status, 0);
+    CliResult r = velorbis(with(with(year, where), {"-o", "ut.str"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string tt = readFile("tt.str"), ut = readFile("ut.str");
+    // The forms' days: 12 × (4 + 3 + 2) records, the same labels in the same order.
+    constexpr std::size_t RECORDS = 108;
+    ASSERT_EQ(ut.size(), tt.size());
+    ASSERT_EQ(ut.size(), STR_HEADER + RECORDS * STR_RECORD + 28);
+    for (std::size_t k = 0; k < RECORDS; ++k)
+        EXPECT_EQ(std::string(ut.c_str() + STR_HEADER + k * STR_RECORD), std::string(tt.c_str() + STR_HEADER + k * STR_RECORD));
+    EXPECT_EQ(ut.substr(32 + 4 * 32, 31), "Seen from a site; dates in UT  ");
+    EXPECT_EQ(instantsOf("ut.str").at(1), "2024-01-08T00:00");
+    // Mars of 8 January, Pluto of 15 January and the Moon of 11 January
+    // against the same instants given with --start.
+    for (const auto& [date, body] : {std::pair{"2024-01-08", "Mars   8 Jan 2024"}, std::pair{"2024-01-15", "Pluto  15 Jan 2024"},
+                                     std::pair{"2024-01-11", "Moon  11 Jan 2024"}}) {
+        // With --start every body left in takes every date: Mars, Pluto, the Moon.
+        const std::vector<std::string> alone = {"planets", "--days", "sun=0", "--days", "mercury=0", "--days", "venus=0",
+                                                "--days", "jupiter=0", "--days", "saturn=0", "--days", "uranus=0",
+                                                "--days", "neptune=0", "-q", "--start", date, "--end", date};
+        r = velorbis(with(with(alone, where), {"-o", "one.str"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string one = readFile("one.str");
+        bool found = false;
+        for (std::size_t k = 0; k < RECORDS; ++k) {
+            const std::string record = ut.substr(STR_HEADER + k * STR_RECORD, STR_RECORD);
+            if (std::string(record.c_str()) != body) continue;
+            for (std::size_t j = 0; j < 3; ++j) {
+                if (std::string(one.c_str() + STR_HEADER + j * STR_RECORD) != body) continue;
+                EXPECT_EQ(one.substr(STR_HEADER + j * STR_RECORD, STR_RECORD), record) << body;
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << body;
+    }
+    // Said in TT, the year is today's file byte for byte.
+    ASSERT_EQ(velorbis(with(year, {"--time-scale", "TT", "-o", "tt2.str"})).status, 0);
+    EXPECT_TRUE(readFile("tt2.str") == tt);
+}
+
+// A whole month in a zone is the month's dates at 0h UT, the file the same
+// as in UT; the listing tells when that is in the zone.
+TEST_F(ObserverCommands, AWholeMonthInAZoneIsAtZeroHoursUtShownInTheZone) {
+    const std::vector<std::string> month = {"minor", "--mpc", CERES, "--start", "2025-05"};
+    CliResult zoned = velorbis(with(month, {"--tz", "Europe/Berlin", "-o", "zone.str"}));
+    CliResult ut = velorbis(with(month, {"--time-scale", "UT", "-o", "ut.str", "-q"}));
+    ASSERT_EQ(zoned.status, 0) << zoned.err;
+    ASSERT_EQ(ut.status, 0) << ut.err;
+    EXPECT_TRUE(readFile("zone.str") == readFile("ut.str"));
+    EXPECT_EQ(std::string(readFile("zone.str").c_str() + STR_HEADER), "(1) Ceres  1 May 2025");
+    const std::vector<std::string> rows = lines(zoned.out);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "  (1) Ceres");
+    EXPECT_EQ(rows[4].find("    1 May 2025 02:00 CEST"), 0u) << rows[4];
 }
 
 // TT is the runs' own time scale: saying it changes no byte of the file or
@@ -310,6 +430,18 @@ TEST_F(ObserverCommands, CatalogueBodiesByNameInTheTableAndTheEvents) {
     EXPECT_NE(day.err.find("\"Nosuch\""), std::string::npos);
     EXPECT_NE(day.out.find("(4) Vesta,transit,"), std::string::npos) << day.out;
     EXPECT_EQ(day.out.find("Mars"), std::string::npos) << day.out;
+
+    // A comet by its whole name from a file that also holds a minor
+    // planet's line: the events and the table name it whole.
+    const std::string comets = VELORBIS_SOURCE_DIR "/tests/catalogue/data/CometEls-sample.txt";
+    const CliResult comet = velorbis({"events", "--site", "52.52,13.405,34", "--date", "2024-10-14", "--catalogue",
+                                      comets, "--select", "C/2023 A3 (Tsuchinshan-ATLAS)", "--csv"});
+    ASSERT_EQ(comet.status, 0) << comet.err;
+    EXPECT_NE(comet.out.find("C/2023 A3 (Tsuchinshan-ATLAS),transit,"), std::string::npos) << comet.out;
+    const CliResult table = velorbis({"ephemeris", "comet", "--catalogue", comets, "--select",
+                                      "C/2023 A3 (Tsuchinshan-ATLAS)", "--start", "2024-10-14"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(lines(table.out).at(0), "C/2023 A3 (Tsuchinshan-ATLAS)");
 
     const CliResult none = velorbis({"events", "--site", "1,2", "--catalogue", SAMPLE, "--select", "Nosuch"});
     EXPECT_EQ(none.status, 2);

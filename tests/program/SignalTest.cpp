@@ -60,10 +60,10 @@ TEST_P(SignalMidRun, LeavesTheFolderAsItWasAndTheTerminalRestored) {
         ASSERT_TRUE(terminal->started());
         startPlanetRun(*terminal);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!terminal->holdsFileIn(work.path()) && std::chrono::steady_clock::now() < deadline) {
+        while (!terminal->holdsUnfinishedFileIn(work.path(), "plan1995.str") && std::chrono::steady_clock::now() < deadline) {
         }
         ASSERT_TRUE(terminal->stop());
-        if (!terminal->holdsFileIn(work.path())) terminal.reset();
+        if (!terminal->holdsUnfinishedFileIn(work.path(), "plan1995.str")) terminal.reset();
     }
     ASSERT_TRUE(terminal) << "no run was caught with its file open";
     const std::vector<std::string> before{"plan1995.str"};

@@ -130,13 +130,14 @@ case_run refused-year-low good -- planets --year 1889
 case_run refused-year-high good -- planets --year 2091
 case_run refused-days good -- planets --days moon=5
 case_run refused-body good -- planets --days earth=2
-case_run refused-no-name-part good -- planets -o .str
+case_run refused-empty-output good -- planets -o ''
 case_run refused-e-one good -- minor --eccentricity 0.99999999
 case_run refused-a-zero good -- minor --semi-major-axis 0
 case_run refused-month good -- minor --epoch 2025-13-01
 case_run refused-day good -- minor --epoch 2025-01-32
 case_run refused-empty-name good -- minor --name ''
-case_run refused-long-name good -- minor --name abcdefghijklmnopqrstu
+case_run minor-long-name good -- minor --name abcdefghijklmnopqrstu --start 2025-01 -o long.str
+case_run refused-name-tab good -- minor --name "$(printf 'a\tb')"
 case_run refused-h-rounded good -- minor --H 99.96
 case_run refused-node good -- minor --node 360
 case_run refused-inclination good -- minor --inclination 180.0000001

@@ -19,49 +19,13 @@
 #include "system/FileFaults.h"
 #include "system/FileIO.h"
 #include "system/TemporaryFiles.h"
+#include "runs/RunFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Each test runs in a fresh folder of its own as the working directory, since
-// the program names its files relative to it.
-class FileLayer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/velorbis-fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-        ioErrorFlag = 0;
-        clearFileFaults();
-    }
-    void TearDown() override {
-        clearFileFaults();
-        ioErrorFlag = 0;
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
-    static void writeFile(const std::string& name, const std::string& content) {
-        std::ofstream(name, std::ios::binary) << content;
-    }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<std::string> folderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    fs::path previous_;
-    fs::path folder_;
-};
+using FileLayer = RunFolder;
 
 TEST_F(FileLayer, WriteSeekReadRoundTrip) {
     FileHandle* out = openForWriting("data.bin");
@@ -279,7 +243,7 @@ TEST_F(FileLayer, TerminationSignalsRemoveATemporaryFileBeingWritten) {
             },
             ::testing::KilledBySignal(signal), "")
             << signal;
-        EXPECT_TRUE(folderEntries().empty()) << signal;
+        EXPECT_TRUE(entries().empty()) << signal;
     }
 }
 
@@ -293,17 +257,17 @@ TEST_F(FileLayer, AReplacementIsNamedOnlyWhenCommitted) {
     FileHandle* file = openReplacement("Comet.str");
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(writeBlock(file, "new", 3));
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
     EXPECT_TRUE(commitReplacement(file));
     EXPECT_EQ(readFile("Comet.str"), "new");
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
 
     FileHandle* discarded = openReplacement("Comet.str");
     ASSERT_NE(discarded, nullptr);
     EXPECT_TRUE(writeBlock(discarded, "newer", 5));
     discardReplacement(discarded);
     EXPECT_EQ(readFile("Comet.str"), "new");
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
 }
 
 // The descriptors of this process and what they lead to.
@@ -343,11 +307,11 @@ TEST_F(FileLayer, TheReplacedFileIsHeldUntilItIsLetGo) {
         if (replaced) {
             const std::vector<std::string> open = openDescriptors();
             EXPECT_EQ(open.size(), before + 1);
-            EXPECT_EQ(std::count(open.begin(), open.end(), (folder_ / "Comet.str").string() + " (deleted)"), 1);
+            EXPECT_EQ(std::count(open.begin(), open.end(), (fs::path(folder_) / "Comet.str").string() + " (deleted)"), 1);
         }
         replaced.release();
         EXPECT_EQ(openDescriptors().size(), before);
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{"Comet.str"});
+        EXPECT_EQ(entries(), std::vector<std::string>{"Comet.str"});
         ioErrorFlag = 0;
     }
 
@@ -374,7 +338,7 @@ TEST_F(FileLayer, ARenamedTemporaryIsNoLongerRemovedBySignals) {
             std::_Exit(4);
         },
         ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(folderEntries().size(), 2u);
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "ChartChecks.h"
@@ -156,12 +158,12 @@ TEST_F(ChartCommand, RefusesOptionsItCannotUse) {
         {"-o chart.jpg", "strchart: -o \"chart.jpg\": accepted: a file name ending in .svg, .pdf or .png"},
         {"-o c.svg --centre 25,10", "accepted: RA,DEC with 0 <= RA < 24 hours"},
         {"-o c.svg --centre 5:61:00,10", "--centre \"5:61:00,10\": accepted: RA,DEC"},
-        {"-o c.svg --centre Halley@2026-02-30", "accepted: BODY@YYYY-MM-DD[.d]"},
+        {"-o c.svg --centre Halley@2026-02-30", "accepted: BODY@DATE, DATE one of YYYY-MM-DD"},
         {"-o c.svg --centre Encke", "strchart: --centre \"Encke\": no such body in the files; accepted: Halley"},
         {"-o c.svg --body mars", "strchart: --body \"mars\": no such body in the files; accepted: Halley"},
         {"-o c.svg --fov 0", "accepted: 0.05 to 360 degrees"},
         {"-o c.svg --mag-limit bright", "accepted: a magnitude from -2 to 15"},
-        {"-o c.svg --on 2026-1-5", "accepted: YYYY-MM-DD or YYYY-MM-DD.d"},
+        {"-o c.svg --on 2026-1-5", "accepted: YYYY-MM-DD, YYYY-MM-DD.d or YYYY-MM-DDTHH:MM"},
         {"-o c.svg --dates-every 2.5", "accepted: a whole number from 1 to 32767"},
         {"-o c.svg --page A3", "accepted: A4 or letter"},
         {"-o c.svg --landscape", "--landscape: needs --page A4 or --page letter"},
@@ -391,15 +393,19 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
         const char* options;
         const char* message;
     } refused[] = {
-        {"--on 1985-02-29", "--on \"1985-02-29\": accepted: YYYY-MM-DD or YYYY-MM-DD.d, a date that exists"},
-        {"--on 2026-04-31", "a date that exists"},
+        {"--on 1985-02-29", "--on \"1985-02-29\": accepted: YYYY-MM-DD, YYYY-MM-DD.d or YYYY-MM-DDTHH:MM (a day that exists"},
+        {"--on 2026-04-31", "a day that exists"},
+        {"--on 2026-01-05T24:00", "a time of 00:00 to 23:59"},
+        {"--on 2026-01-05T10:60", "--on \"2026-01-05T10:60\": accepted"},
+        {"--on '2026-01-05 7:00'", "--on \"2026-01-05 7:00\": accepted"},
+        {"--on 2026-01-05T10:00Z", "accepted: YYYY-MM-DD"},
         {"--on 1985-11-17.5e3", "--on \"1985-11-17.5e3\": accepted"},
         {"--on 1985-11-17.", "accepted: YYYY-MM-DD"},
         {"--on 2026-01-05 --on 2026-01-05", "each date once"},
         {"--centre 12,nan", "--centre \"12,nan\": accepted: RA,DEC: a right ascension"},
         {"--centre 12,1e1", "--centre \"12,1e1\": accepted: RA,DEC"},
         {"--centre 24h00m00s,0", "accepted: RA,DEC with 0 <= RA < 24 hours"},
-        {"--centre Halley@1985-02-29", "accepted: BODY@YYYY-MM-DD[.d], a date that exists"},
+        {"--centre Halley@1985-02-29", "accepted: BODY@DATE, DATE one of YYYY-MM-DD, YYYY-MM-DD.d or YYYY-MM-DDTHH:MM"},
         {"--from 2026-03-01 --to 2026-02-01", "--from: the date is after the date of --to"},
         {"--stars /nonexistent", "--stars \"/nonexistent/\": "},
     };
@@ -408,6 +414,7 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
         const Outcome r = inDir(STRCHART + " comet.str -o c.svg " + c.options);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
     }
     // What the program prints is a centre too.
@@ -428,4 +435,137 @@ TEST_F(ChartCommand, DatesCentresAndNumbersAreCheckedAndEveryDateMarked) {
     for (const auto* m : doc.root->all("g", "on-mark")) marked.insert(m->attribute("data-date"));
     EXPECT_EQ(marked, (std::set<std::string>{"2026-01-05", "2026-02-08.5"}));
     EXPECT_NE(r.err.find("Halley is not on the chart on 2026-09-01"), std::string::npos) << r.err;
+}
+
+namespace {
+
+// A fast comet hour by hour: --on finds it between the records by their
+// instants (the schedule line's, which the labels' dates cannot give), and
+// the ticks and dates say the hour.
+TEST_F(ChartCommand, HourlyRecordsAreChartedAtTheirInstants) {
+    const std::string a3 = VELORBIS + " comet --mpc '" + A3 + "' -q ";
+    ASSERT_EQ(inDir(a3 + "--start 2024-10-14T19:12 --step 1h --end 2024-10-15T03:12 -o hourly.str").status, 0);
+    ASSERT_EQ(inDir(a3 + "--start 2024-10-14T21:42 --end 2024-10-14T21:42 -o alone.str").status, 0);
+    const strtools::StrRecord alone = contentsOf("alone.str").records.at(0);
+    const strtools::StrRecord at2212 = contentsOf("hourly.str").records.at(3);
+
+    // 21:42 and 22:12 of 14 October: 0.904167 and 0.925 of the day.
+    const Outcome r = inDir(STRCHART + " hourly.str -o c.svg --on 2024-10-14.9041667 --on 2024-10-14.925");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = svgtree::parse(slurp(path("c.svg")));
+    const auto marks = doc.root->all("g", "on-mark");
+    ASSERT_EQ(marks.size(), 2u);
+    const auto degrees = [](const strtools::StrRecord& record) {
+        return std::pair{strtools::rightAscensionHours(record) * 15, strtools::declinationDegrees(record)};
+    };
+    // At a record's instant the mark is the record; half an hour after the
+    // previous one it is the comet computed then, to the interpolation's
+    // arcsecond (it moves about an arcminute an hour).
+    const auto [raAt, decAt] = degrees(at2212);
+    EXPECT_NEAR(std::stod(marks[1]->attribute("data-ra")), raAt, 2e-6);
+    EXPECT_NEAR(std::stod(marks[1]->attribute("data-dec")), decAt, 2e-6);
+    const auto [raAlone, decAlone] = degrees(alone);
+    EXPECT_NEAR(std::stod(marks[0]->attribute("data-ra")), raAlone, 3e-4);
+    EXPECT_NEAR(std::stod(marks[0]->attribute("data-dec")), decAlone, 3e-4);
+    EXPECT_GT(std::fabs(std::stod(marks[0]->attribute("data-ra")) - raAt) +
+                  std::fabs(std::stod(marks[0]->attribute("data-dec")) - decAt),
+              3e-3);
+
+    std::vector<std::string> ticks;
+    for (const auto* tick : doc.root->all("line", "tick")) ticks.push_back(tick->attribute("data-date"));
+    ASSERT_EQ(ticks.size(), 9u);
+    EXPECT_EQ(ticks.front(), "14 Oct 2024 19:12");
+    EXPECT_EQ(ticks[5], "15 Oct 2024 00:12");
+    EXPECT_EQ(ticks.back(), "15 Oct 2024 03:12");
+}
+
+// A file whose dates are in UT: a date asked for is read in UT too, so --on
+// at a record's instant lands on the record, not the 69 s of TT - UT (about
+// an arcsecond of this comet's motion) beside it; with a TT file beside it
+// the same date is read in TT and misses by that much.
+TEST_F(ChartCommand, DatesAskedOfUtFilesAreReadInUt) {
+    const std::string a3 = VELORBIS + " comet --mpc '" + A3 + "' -q --start 2024-10-14T19:12 --step 1h --end 2024-10-14T23:12 ";
+    ASSERT_EQ(inDir(a3 + "--time-scale UT -o ut.str").status, 0);
+    ASSERT_EQ(inDir(a3 + "-o tt.str").status, 0);
+    const strtools::StrRecord at2212 = contentsOf("ut.str").records.at(3);
+    const double ra = strtools::rightAscensionHours(at2212) * 15, dec = strtools::declinationDegrees(at2212);
+    const auto markOffset = [&](const std::string& files) {
+        const Outcome r = inDir(STRCHART + " " + files + " -o c.svg --body C/2023 --on 2024-10-14.925");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto doc = svgtree::parse(slurp(path("c.svg")));
+        for (const auto* mark : doc.root->all("g", "on-mark"))
+            return std::hypot(std::stod(mark->attribute("data-ra")) - ra, std::stod(mark->attribute("data-dec")) - dec);
+        ADD_FAILURE() << "no mark";
+        return 1.0;
+    };
+    EXPECT_LT(markOffset("ut.str"), 2e-6);
+    EXPECT_GT(markOffset("ut.str tt.str"), 1e-4);
+}
+
+}  // namespace
+
+// A site is read as velorbis reads it: the same refusals, word for word after
+// the program's name, each one line with status 2 and no chart; a named site
+// of the sites file gives the chart its coordinates give, under its name.
+TEST_F(ChartCommand, ASiteIsReadAndRefusedAsVelorbisDoes) {
+    const std::string config = "XDG_CONFIG_HOME='" + path("config") + "' ";
+    std::filesystem::create_directories(dir_ / "config" / "velorbis");
+    const std::string sites = path("config") + "/velorbis/sites.txt";
+    const struct {
+        const char* site;
+        const char* sitesFile;  // its text, or null for none
+    } sameAsVelorbis[] = {
+        {"91,13", nullptr}, {"52,181", nullptr}, {"52x,13", nullptr}, {"52,13,9001", nullptr},
+        {"'my home'", nullptr}, {"atlantis", "home 52.5 13.4 34\n"}, {"home", "home 52.5 north 34\n"},
+    };
+    for (const auto& c : sameAsVelorbis) {
+        SCOPED_TRACE(c.site);
+        std::filesystem::remove(sites);
+        if (c.sitesFile != nullptr) std::ofstream(sites) << c.sitesFile;
+        const Outcome chart = inDir(config + STRCHART + " comet.str -o c.svg --on 2026-02-10T20:00 --site " + c.site);
+        const Outcome velorbis = inDir(config + VELORBIS + " events --date 2026-02-10 --site " + c.site);
+        EXPECT_EQ(chart.status, 2);
+        EXPECT_EQ(velorbis.status, 2);
+        ASSERT_EQ(chart.err.rfind("strchart: --site ", 0), 0u) << chart.err;
+        ASSERT_EQ(velorbis.err.rfind("velorbis events: --site ", 0), 0u) << velorbis.err;
+        EXPECT_EQ(chart.err.substr(std::string("strchart: ").size()),
+                  velorbis.err.substr(std::string("velorbis events: ").size()));
+        EXPECT_EQ(std::count(chart.err.begin(), chart.err.end(), '\n'), 1) << chart.err;
+        EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
+    }
+    const struct {
+        const char* options;
+        const char* message;
+    } refused[] = {
+        {"--site 52,13", "strchart: --site needs --on DATE: the instant (UT) whose horizon and Moon the chart shows\n"},
+        {"--site 52,13 --on 2026-02-10 --on 2026-02-11", "--on is given once with it\n"},
+        {"--site 52,13 --on 2026-02-10T25:00", "strchart: --on \"2026-02-10T25:00\": accepted: YYYY-MM-DD"},
+        {"--site 52,13 --site 53,13 --on 2026-02-10", "strchart: --site \"53,13\": accepted: one site"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.options);
+        const Outcome r = inDir(config + STRCHART + " comet.str -o c.svg " + c.options);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("c.svg")));
+    }
+
+    std::ofstream(sites) << "home 52.520000 13.405000 34\n";
+    const auto layerLines = [&](const std::string& site) {
+        const Outcome r = inDir(config + STRCHART + " comet.str -o c.svg --on 2026-02-10T20:00 --site " + site);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines;
+        const auto doc = svgtree::parse(slurp(path("c.svg")));
+        for (const auto* t : doc.root->all("text", "subtitle layer")) lines.push_back(t->text);
+        return lines;
+    };
+    const std::vector<std::string> named = layerLines("HOME"), given = layerLines("52.52,13.405,34");
+    ASSERT_EQ(named.size(), 2u);
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(named[0].rfind("home (52.520\xC2\xB0N 13.405\xC2\xB0" "E 34 m)  \xC2\xB7  2026-02-10 20:00 UT", 0), 0u) << named[0];
+    EXPECT_EQ(given[0].rfind("52.520\xC2\xB0N 13.405\xC2\xB0" "E 34 m  \xC2\xB7  2026-02-10 20:00 UT", 0), 0u) << given[0];
+    EXPECT_EQ(named[0].substr(named[0].find("  \xC2\xB7  ")), given[0].substr(given[0].find("  \xC2\xB7  ")));
+    EXPECT_EQ(named[1], given[1]);
+    EXPECT_EQ(named[1].rfind("Halley: altitude ", 0), 0u) << named[1];
 }

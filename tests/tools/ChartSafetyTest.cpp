@@ -115,9 +115,10 @@ TEST_F(ChartSafety, AChartWrittenThroughALinkKeepsTheLink) {
     EXPECT_EQ(names(dir_ / "charts"), (std::set<std::string>{"real.svg"}));
 }
 
-// A file-size limit (the signal it sends, not ignored) and SIGTERM at any
-// moment of the run end strchart as they end velorbis: by the signal, with
-// the old chart as it was or the new one whole, and no temporary left.
+// A file-size limit fails the write, as it does in velorbis (the file layer
+// catches the limit's signal), and SIGTERM at any moment of the run ends
+// strchart by the signal: the old chart as it was or the new one whole, and
+// no temporary left.
 TEST_F(ChartSafety, ASignalLeavesTheOldChartAndNothingElse) {
     const std::string strchart = "cd '" + dir_.string() + "' && VELORBIS_DATA='" + path("data") + "' " + LSAN + "'" +
                                  STRCHART + "' comet.str -o chart.png --page A4 --stars hipparcos";
@@ -125,9 +126,9 @@ TEST_F(ChartSafety, ASignalLeavesTheOldChartAndNothingElse) {
     const std::string good = slurp(path("chart.png"));
     ASSERT_GT(good.size(), 16u * 1024);
     const std::set<std::string> before = names(dir_);
-    // The limit's signal is not ignored here: it ends the process, as it would velorbis.
-    const Outcome limited = run("(ulimit -f 16; " + strchart + "); echo \"status $?\"");
-    EXPECT_NE(limited.out.find("status 153"), std::string::npos) << limited.out << limited.err;  // 128 + SIGXFSZ
+    const Outcome limited = run("{ (ulimit -f 16; " + strchart + "); echo \"status $?\"; }");
+    EXPECT_NE(limited.err.find("chart.png could not be written: File too large"), std::string::npos) << limited.err;
+    EXPECT_NE(limited.out.find("status 1\n"), std::string::npos) << limited.out;
     EXPECT_EQ(slurp(path("chart.png")), good);
     EXPECT_EQ(names(dir_), before);
     for (const int delayMs : {1, 5, 20, 40, 80, 120, 200}) {

@@ -159,3 +159,38 @@ TEST(DumpTable, TheHeadingAndTheJsonSayTheDatesTimeScale) {
     EXPECT_EQ(lines(formatTable(contents, "s.str")).at(7).rfind("Label (dates UT)", 0), 0u);
     EXPECT_NE(formatJson(contents).find("\"time_scale\": \"UT\""), std::string::npos);
 }
+
+// A file with a schedule: the table's time column, the instant of CSV and
+// JSON, in the schedule's scale; a file without one has neither.
+TEST(DumpFormats, AScheduledFileShowsEachRecordsInstant) {
+    std::vector<Position> positions;
+    for (const char* day : {" 14", " 15"})
+        positions.push_back({std::string("C/2023 A3 (Tsuchins") + day + " Oct 2024", 6.2f, 14.5, 0.2, 50});
+    StrContents contents = contentsOf(positions);
+    contents.description[3] = strfixture::padded31("UT 2024-10-14 23:30 +1h");
+
+    const std::vector<std::string> table = lines(formatTable(contents, "a3.str"));
+    ASSERT_EQ(table.size(), 10u);
+    EXPECT_EQ(table[7].rfind("Label (dates UT)                 Time   Mag/Phase", 0), 0u) << table[7];
+    EXPECT_EQ(table[8].rfind("C/2023 A3 (Tsuchins 14 Oct 2024  23:30", 0), 0u) << table[8];
+    EXPECT_EQ(table[9].rfind("C/2023 A3 (Tsuchins 15 Oct 2024  00:30", 0), 0u) << table[9];
+    EXPECT_EQ(columnOf(table[7], "RA"), columnOf(table[8], "14h30m"));
+
+    const auto rows = textchecks::parseCsv(formatCsv(contents));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][3], "instant_ut");
+    EXPECT_EQ(rows[1][3], "2024-10-14T23:30");
+    EXPECT_EQ(rows[2][3], "2024-10-15T00:30");
+    for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size());
+
+    const std::string json = formatJson(contents);
+    EXPECT_EQ(textchecks::JsonValidator(json).error(), "") << json;
+    EXPECT_NE(json.find("\"date\": \"15 Oct 2024\", \"instant\": \"2024-10-15T00:30\", \"object_code\""),
+              std::string::npos)
+        << json;
+
+    contents.description[3] = strfixture::padded31("equinox of J2000.0");
+    EXPECT_EQ(lines(formatTable(contents, "a3.str")).at(7).find("Time"), std::string::npos);
+    EXPECT_EQ(formatCsv(contents).find("instant"), std::string::npos);
+    EXPECT_EQ(formatJson(contents).find("instant"), std::string::npos);
+}

@@ -528,8 +528,10 @@ namespace {
 class FaintBefore : public chart::ChartLayer {
 public:
     explicit FaintBefore(double jd) : jd_(jd) {}
-    bool faintAt(const BodyTrack&, double jd) const override { return jd < jd_; }
-    std::vector<std::string> titleLines() const override { return {"below the horizon before 11 Jan"}; }
+    bool faintAt(const BodyTrack& body, std::size_t i) const override { return body.julianDay(i) < jd_; }
+    std::vector<std::string> titleLines(const std::vector<const BodyTrack*>& drawn) const override {
+        return {"below the horizon before 11 Jan, " + std::to_string(drawn.size()) + " body"};
+    }
 
 private:
     double jd_;
@@ -537,8 +539,9 @@ private:
 
 }  // namespace
 
-// What a later layer says is faint is drawn faint, and the rest not; the
-// two parts meet at a record; the layer's line joins the title.
+// What a later layer says is faint is drawn faint, and the rest not: the
+// faint records' ticks, and the curve to halfway to the first bright record,
+// where the bright part begins; the layer's line joins the title.
 TEST(FinderChart, ALayerDrawsPartsOfATrackFaint) {
     const FaintBefore layer(2461041.5 + 10);  // 2026 January 11
     ChartRequest request;
@@ -547,14 +550,19 @@ TEST(FinderChart, ALayerDrawsPartsOfATrackFaint) {
     const auto bright = doc.root->all("path", "track"), faint = doc.root->all("path", "track faint");
     ASSERT_EQ(bright.size(), 1u);
     ASSERT_EQ(faint.size(), 1u);
-    // Records 1..4 Jan are days 1, 4, 7, 10 before the 11th: the faint part runs to the 5th record, where the bright one starts.
+    // Records 1..4 Jan are days 1, 4, 7, 10 before the 11th: the faint part
+    // runs through the first four records and on to halfway to the 5th.
     const auto faintEnds = svgtree::vertices(faint[0]->attribute("d")), brightEnds = svgtree::vertices(bright[0]->attribute("d"));
     EXPECT_EQ(faintEnds.size(), 5u);
-    EXPECT_EQ(brightEnds.size(), 6u);
+    EXPECT_EQ(brightEnds.size(), 7u);
     EXPECT_NEAR(faintEnds.back().x, brightEnds.front().x, 0.01);
     EXPECT_NEAR(faintEnds.back().y, brightEnds.front().y, 0.01);
+    std::vector<std::string> faintTicks;
+    for (const auto* tick : doc.root->all("line", "tick faint")) faintTicks.push_back(tick->attribute("data-record"));
+    EXPECT_EQ(faintTicks, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(doc.root->all("line", "tick").size(), 6u);
     bool titled = false;
-    for (const auto* t : doc.root->all("text")) titled = titled || t->text == "below the horizon before 11 Jan";
+    for (const auto* t : doc.root->all("text")) titled = titled || t->text == "below the horizon before 11 Jan, 1 body";
     EXPECT_TRUE(titled);
 }
 

@@ -9,6 +9,7 @@
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
+#include "observer/TimeScale.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
@@ -38,6 +39,7 @@ bool eitherStarts(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<BodyTrack> groupIntoBodies(const StrContents& contents, std::size_t fileIndex) {
+    const StrTimes times = recordTimes(contents);
     std::vector<BodyTrack> bodies;
     std::map<std::pair<std::int16_t, std::string>, std::size_t> bodyOf;
     for (std::size_t i = 0; i < contents.records.size(); ++i) {
@@ -48,8 +50,12 @@ std::vector<BodyTrack> groupIntoBodies(const StrContents& contents, std::size_t 
             if (name.empty()) name = "object " + std::to_string(record.objectCode);
         }
         const auto [entry, isNew] = bodyOf.try_emplace({record.objectCode, name}, bodies.size());
-        if (isNew) bodies.push_back(BodyTrack{name, record.objectCode, &contents, fileIndex, {}});
-        bodies[entry->second].records.push_back(i);
+        if (isNew) bodies.push_back(BodyTrack{name, record.objectCode, &contents, fileIndex, {}, {}, times.scale, {}});
+        BodyTrack& body = bodies[entry->second];
+        body.records.push_back(i);
+        body.instants.push_back(times.instants[i]);
+        const double jd = times.instants[i].jd;
+        body.julianDays.push_back(times.scale == StrTimeScale::UT && std::isfinite(jd) ? ttFromUt(jd) : jd);
     }
     return bodies;
 }
@@ -64,13 +70,6 @@ bool bodyNameMatches(const std::string& bodyNameUtf8, const std::string& asked) 
     return eitherStarts(name, wanted) || eitherStarts(withoutNumber(name), wanted);
 }
 
-double recordJulianDay(const StrRecord& record) {
-    const LabelParts parts = splitLabel(record.label);
-    if (parts.date.empty()) return std::numeric_limits<double>::quiet_NaN();
-    return julianDay(CalendarDate{static_cast<std::int16_t>(parts.year), static_cast<std::int16_t>(parts.month),
-                                  static_cast<double>(parts.day)});
-}
-
 bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& decDegrees) {
     const auto direction = [&](std::size_t i, double out[3]) {
         const StrRecord& r = body.record(i);
@@ -80,9 +79,9 @@ bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& dec
         out[2] = sine(dec);
     };
     for (std::size_t i = 0; i < body.records.size(); ++i) {
-        const double ja = recordJulianDay(body.record(i));
+        const double ja = body.julianDay(i);
         const bool last = i + 1 == body.records.size();
-        const double jb = last ? ja : recordJulianDay(body.record(i + 1));
+        const double jb = last ? ja : body.julianDay(i + 1);
         if (!(ja <= jd && jd <= jb)) continue;
         const double f = jb > ja ? (jd - ja) / (jb - ja) : 0.0;
         double u[3], v[3], w[3];

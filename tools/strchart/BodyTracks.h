@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/strread/StrFileReader.h"
+#include "tools/strread/StrInstants.h"
 
 namespace strtools {
 
@@ -19,8 +20,18 @@ struct BodyTrack {
     const StrContents* file = nullptr;
     std::size_t fileIndex = 0;         // which of the chart's files
     std::vector<std::size_t> records;  // indexes into file->records, in file order
+    // When each of records is, in the file's time scale: from the file's
+    // schedule line, else 0h of the label's date (StrInstants.h). These are
+    // what the chart shows; julianDays holds the same instants in TT.
+    std::vector<StrInstant> instants;
+    StrTimeScale scale = StrTimeScale::TT;  // the file's
+    std::vector<double> julianDays;
 
     const StrRecord& record(std::size_t i) const { return file->records[records[i]]; }
+    // The Julian Date (TT) of record i; NaN when its label holds no date.
+    // Every part of a chart that asks when a record is asks here, so files
+    // in UT and in TT can share a chart and a site's sky.
+    double julianDay(std::size_t i) const { return julianDays[i]; }
 };
 
 // Bodies in order of their first record; each keeps its records in file order.
@@ -35,12 +46,8 @@ bool bodyNameMatches(const std::string& bodyNameUtf8, const std::string& asked);
 // Whether the name asked for is the body's name itself, in any case.
 bool bodyNameIs(const std::string& bodyNameUtf8, const std::string& asked);
 
-// Julian Day of 0h (dynamical time, as the runs compute) of the date in a
-// record's label; NaN when the label holds no date.
-double recordJulianDay(const StrRecord& record);
-
 // Where body is at Julian Day jd: interpolated along the great circle between
-// the two consecutive records whose dates enclose jd. Degrees, J2000.0. False
+// the two consecutive records whose instants enclose jd. Degrees, J2000.0. False
 // when jd lies outside the body's dates.
 bool positionOn(const BodyTrack& body, double jd, double& raDegrees, double& decDegrees);
 

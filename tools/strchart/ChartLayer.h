@@ -4,6 +4,7 @@
 // request in turn.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,13 @@ public:
     // line, the Moon's disc and glare); it may keep labels off what it draws
     // through the writer's placer.
     virtual void drawUnderTracks(ChartWriter&) const {}
-    // Whether the track of body is drawn faint at Julian Day jd (below the
-    // horizon at that record's time).
-    virtual bool faintAt(const BodyTrack& /*body*/, double /*julianDay*/) const { return false; }
-    // Lines for the title block ("Mars 2026-03-01 22:00: altitude 35°,
-    // azimuth 120°"), UTF-8.
-    virtual std::vector<std::string> titleLines() const { return {}; }
+    // Whether record i of body (an index into body.records) is drawn faint
+    // (below the horizon at that record's instant, BodyTrack::julianDay): its tick,
+    // and the track from halfway to the record before to halfway to the next.
+    virtual bool faintAt(const BodyTrack& /*body*/, std::size_t /*i*/) const { return false; }
+    // Lines for the title block ("Mars: altitude 35.2°, azimuth 120.4°"),
+    // UTF-8, for the bodies whose tracks the chart draws.
+    virtual std::vector<std::string> titleLines(const std::vector<const BodyTrack*>& /*drawn*/) const { return {}; }
 };
 
 }  // namespace strtools::chart

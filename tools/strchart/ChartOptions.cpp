@@ -1,10 +1,15 @@
 #include "tools/strchart/ChartOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "astro/Calendar.h"
+#include "observer/SiteText.h"
+#include "observer/TimeScale.h"
+#include "system/EchoedText.h"
 #include "tools/sky/ZoneStarCatalogue.h"
 
 namespace strtools {
@@ -19,12 +24,15 @@ const char* const CHART_USAGE =
     "  --from DATE          only the records of this date and later\n"
     "  --to DATE            only the records of this date and earlier\n"
     "  --on DATE            mark where each body is on that date; again for more dates\n"
+    "  --site LAT,LON[,HEIGHT] | --site NAME   with one --on (UT): each body's altitude and azimuth, the\n"
+    "                       horizon, the Moon and its glare then, the tracks faint below the horizon\n"
     "  --dates-every N      a date label every N records (default: as many as fit)\n"
     "  --magnitudes         the body's magnitude beside every date\n"
     "  --stars FOLDER|hipparcos   the deeper star catalogue (default: stellarium-data's, when installed)\n"
     "  --page A4|letter [--landscape]   one printable page with margins\n"
     "  --night              red on black, for the eyepiece\n"
-    "DATE is YYYY-MM-DD or YYYY-MM-DD.d (a fraction of the day)\n";
+    "DATE is YYYY-MM-DD, YYYY-MM-DD.d (a fraction of the day) or YYYY-MM-DDTHH:MM; dynamical time (TT),\n"
+    "but UT for the --on of a --site; a site's NAME is one of velorbis sites\n";
 
 namespace {
 
@@ -122,18 +130,31 @@ bool parseDeclination(const std::string& text, double& degrees) {
 }
 
 bool parseChartDate(const std::string& text, double& julianDay) {
+    std::string shown;
+    return parseChartDate(text, julianDay, shown);
+}
+
+bool parseChartDate(const std::string& text, double& julianDay, std::string& shown) {
     if (text.size() < 10 || text[4] != '-' || text[7] != '-') return false;
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (!isDigit(text[i])) return false;
     const int year = std::atoi(text.substr(0, 4).c_str()), month = std::atoi(text.substr(5, 2).c_str()),
               day = std::atoi(text.substr(8, 2).c_str());
     double fraction = 0;
-    if (text.size() > 10) {
+    if (text.size() > 10 && text[10] == '.') {
         // Decimals of the day, nothing else: "17.5e3" is no date.
-        if (text[10] != '.' || text.size() == 11) return false;
+        if (text.size() == 11) return false;
         for (std::size_t i = 11; i < text.size(); ++i)
             if (!isDigit(text[i])) return false;
         fraction = std::strtod(text.c_str() + 10, nullptr);
+    } else if (text.size() > 10) {
+        // THH:MM, or a blank for the T.
+        if (text.size() != 16 || (text[10] != 'T' && text[10] != ' ') || text[13] != ':') return false;
+        for (const std::size_t i : {11, 12, 14, 15})
+            if (!isDigit(text[i])) return false;
+        const int hour = std::atoi(text.substr(11, 2).c_str()), minute = std::atoi(text.substr(14, 2).c_str());
+        if (hour > 23 || minute > 59) return false;
+        fraction = (hour * 60 + minute) / 1440.0;
     }
     static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1000 || month < 1 || month > 12 || day < 1) return false;
@@ -141,10 +162,20 @@ bool parseChartDate(const std::string& text, double& julianDay) {
     if (year == 1582 && month == 10 && day > 4 && day < 15) return false;  // not in either calendar
     julianDay =
         ::julianDay(CalendarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), day + fraction});
+    // The seconds of the day, never rounded into the next day.
+    const int seconds = static_cast<int>(std::clamp(std::lround(fraction * 86400), 0L, 86399L));
+    char out[64];
+    if (seconds % 60 == 0)
+        std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", year, month, day, seconds / 3600, seconds / 60 % 60);
+    else
+        std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, seconds / 3600,
+                      seconds / 60 % 60, seconds % 60);
+    shown = out;
     return true;
 }
 
-bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& options, std::string& error) {
+bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& options, std::string& error, bool& usage) {
+    usage = false;
     ChartRequest& r = options.request;
     bool landscape = false, onlyHipparcos = false;
     std::string page;
@@ -157,22 +188,24 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
             arg = arg.substr(0, arg.find('='));
             hasValue = true;
         }
-        static const char* const WITH_VALUE[] = {"-o",     "--centre", "--fov",         "--mag-limit", "--on",  "--body",
-                                                 "--from", "--to",     "--dates-every", "--page",      "--stars"};
+        static const char* const WITH_VALUE[] = {"-o",     "--centre", "--fov",         "--mag-limit", "--on",    "--body",
+                                                 "--from", "--to",     "--dates-every", "--page",      "--stars", "--site"};
         bool needsValue = false;
         for (const char* name : WITH_VALUE) needsValue = needsValue || arg == name;
         if (needsValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 error = arg + ": needs a value";
+                usage = true;
                 return false;
             }
             value = args[++i];
         } else if (!needsValue && hasValue) {
             error = arg + ": takes no value";
+            usage = true;
             return false;
         }
         const auto refuse = [&](const std::string& accepted) {
-            error = arg + " \"" + value + "\": accepted: " + accepted;
+            error = arg + " \"" + echoedText(value) + "\": accepted: " + accepted;
             return false;
         };
         double number = 0;
@@ -204,7 +237,8 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
                 if (r.centreBody.empty()) return refuse("BODY, BODY@YYYY-MM-DD or RA,DEC");
                 if (at != std::string::npos) {
                     double jd = 0;
-                    if (!parseChartDate(value.substr(at + 1), jd)) return refuse("BODY@YYYY-MM-DD[.d], a date that exists");
+                    if (!parseChartDate(value.substr(at + 1), jd))
+                        return refuse(std::string("BODY@DATE, DATE one of ") + CHART_DATE_ACCEPTED);
                     r.centreJulianDay = jd;
                 }
             }
@@ -215,12 +249,23 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
             if (!parseNumber(value, number) || number < -2 || number > 15) return refuse("a magnitude from -2 to 15");
             r.magLimit = number;
         } else if (arg == "--on") {
-            if (!parseChartDate(value, number)) return refuse("YYYY-MM-DD or YYYY-MM-DD.d, a date that exists");
+            std::string shown;
+            if (!parseChartDate(value, number, shown)) return refuse(CHART_DATE_ACCEPTED);
             for (const ChartDate& d : r.onDates)
                 if (d.julianDay == number) return refuse("each date once (" + d.text + " is given already)");
             r.onDates.push_back({number, value});
+            options.siteInstantText = shown;
+        } else if (arg == "--site") {
+            const SiteRead site = readSiteCoordinates(value);
+            if (!site.ok && !site.notCoordinates) {
+                error = "--site \"" + echoedText(value) + "\": " + site.why + "; accepted: " + SITE_ACCEPTED;
+                return false;
+            }
+            if (site.notCoordinates && !validSiteName(value)) return refuse(SITE_ACCEPTED);
+            if (!options.site.empty()) return refuse("one site; --site is given once");
+            options.site = value;
         } else if (arg == "--from" || arg == "--to") {
-            if (!parseChartDate(value, number)) return refuse("YYYY-MM-DD or YYYY-MM-DD.d, a date that exists");
+            if (!parseChartDate(value, number)) return refuse(CHART_DATE_ACCEPTED);
             std::optional<double>& bound = arg == "--from" ? r.fromJulianDay : r.toJulianDay;
             if (bound) return refuse("one date; " + arg + " is given once");
             bound = number;
@@ -251,7 +296,8 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
         } else if (arg == "--night") {
             r.night = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            error = arg + ": unknown option";
+            error = echoedText(arg) + ": unknown option";
+            usage = true;
             return false;
         } else {
             options.inputs.push_back(arg);
@@ -273,8 +319,19 @@ bool parseChartOptions(const std::vector<std::string>& args, ChartOptions& optio
         r.pageHeight = page == "a4" ? 841.89 : 792.0;
         if (landscape) std::swap(r.pageWidth, r.pageHeight);
     }
+    if (!options.site.empty()) {
+        // The site's sky is that of one instant, read on the observer's clock.
+        if (r.onDates.size() != 1) {
+            error = r.onDates.empty() ? "--site needs --on DATE: the instant (UT) whose horizon and Moon the chart shows"
+                                      : "--site shows the sky of one instant: --on is given once with it";
+            return false;
+        }
+        options.siteUt = r.onDates[0].julianDay;
+        r.onDates[0].julianDay = ttFromUt(options.siteUt);
+    }
     if (options.inputs.empty() || options.output.empty()) {
         error = "one or more position files and -o CHART are needed";
+        usage = true;
         return false;
     }
     return true;

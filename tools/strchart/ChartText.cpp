@@ -113,12 +113,17 @@ std::size_t characterCount(std::string_view utf8) {
     return count;
 }
 
-std::string dateText(const LabelParts& parts, bool withYear) {
-    if (parts.date.empty()) return {};
-    std::string text = std::to_string(parts.day) + " " + MONTHS[static_cast<std::size_t>(parts.month - 1)];
+std::string dateText(const StrInstant& instant, bool withYear) {
+    if (std::isnan(instant.jd) || instant.month < 1 || instant.month > 12) return {};
+    std::string text = std::to_string(instant.day) + " " + MONTHS[static_cast<std::size_t>(instant.month - 1)];
     if (withYear) {
         text += ' ';
-        text += std::to_string(parts.year);
+        text += std::to_string(instant.year);
+    }
+    if (instant.hour != 0 || instant.minute != 0) {
+        char time[16];
+        std::snprintf(time, sizeof time, " %02d:%02d", instant.hour, instant.minute);
+        text += time;
     }
     return text;
 }

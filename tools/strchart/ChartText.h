@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/strread/StrInstants.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools::chart {
@@ -30,8 +31,9 @@ std::size_t characterCount(std::string_view utf8);
 // advance widths: the room a label takes on the chart.
 double textWidth(std::string_view utf8, double size, bool bold);
 
-// "1 Jan", or "1 Jan 2026" withYear; empty when the label holds no date.
-std::string dateText(const LabelParts& parts, bool withYear);
+// "1 Jan", or "1 Jan 2026" withYear, of a record's instant, with the time
+// when it is not 0h ("14 Oct 19:12"); empty for a record without a date.
+std::string dateText(const StrInstant& instant, bool withYear);
 
 // Right ascension in degrees as a grid label: "5h", or "5h30m" when the grid
 // steps by less than an hour (stepMinutes).

@@ -48,9 +48,12 @@ void drawScaleBar(std::string& svg, const Field& f, double x, double y, double f
 // red on black only, which keeps the eye's adaptation to the dark.
 struct Palette {
     const char *ink, *paper, *faint, *grid, *figure, *text, *ecliptic, *deepSky, *credit;
+    const char *horizon, *moonLit, *moonDark, *glare;
 };
-constexpr Palette DAY{"#000000", "#ffffff", "#b8b8b8", "#c8c8c8", "#6a8fb8", "#202020", "#c89000", "#b02020", "#606060"};
-constexpr Palette NIGHT{"#ff3a2e", "#000000", "#5a1410", "#3c0c0a", "#7a1c16", "#c8342a", "#6e1e10", "#b02a22", "#8a2a22"};
+constexpr Palette DAY{"#000000", "#ffffff", "#b8b8b8", "#c8c8c8", "#6a8fb8", "#202020", "#c89000",
+                      "#b02020", "#606060", "#2e7d32", "#fff3b0", "#8c8c8c", "#b89c00"};
+constexpr Palette NIGHT{"#ff3a2e", "#000000", "#5a1410", "#3c0c0a", "#7a1c16", "#c8342a", "#6e1e10",
+                        "#b02a22", "#8a2a22", "#d0402f", "#ff6a58", "#3c0c0a", "#8a2a22"};
 
 std::string styleSheet(bool night, const Style& s) {
     const Palette& c = night ? NIGHT : DAY;
@@ -75,6 +78,19 @@ std::string styleSheet(bool night, const Style& s) {
     css += ".track, .legend-line { fill: none; stroke-width: 1.6; stroke-linejoin: round; stroke-linecap: round; }\n";
     css += ".track.faint { stroke-opacity: 0.35; }\n";
     css += ".tick { stroke-width: 1.2; }\n";
+    css += ".tick.faint { stroke-opacity: 0.35; }\n";
+    css += ".horizon path { fill: none; stroke: " + std::string(c.horizon) + "; }\n";
+    css += ".horizon-line { stroke-width: 1.5; }\n";
+    css += ".horizon-below { stroke-width: 0.8; }\n";
+    css += ".horizon-point { fill: " + std::string(c.horizon) + "; }\n";
+    css += ".horizon-label { font-size: " + px(0.9) + "; font-weight: bold; fill: " + c.horizon + "; }\n";
+    css += ".moon-glare { fill: none; stroke: " + std::string(c.glare) + "; stroke-width: 2.6; stroke-opacity: 0.5; }\n";
+    css += ".glare-label { font-size: " + px(0.85) + "; font-style: italic; fill: " + c.glare + "; }\n";
+    css += ".moon-dark { fill: " + std::string(c.moonDark) + "; }\n";
+    css += ".moon-lit { fill: " + std::string(c.moonLit) + "; }\n";
+    css += ".moon-limb { fill: none; stroke: " + text + "; stroke-width: 0.8; }\n";
+    css += ".moon.below { opacity: 0.45; }\n";
+    css += ".moon-label { font-size: " + px(0.95) + "; font-weight: bold; }\n";
     css += ".marker { fill: none; stroke-width: 1.1; }\n";
     css += ".marker.filled { fill: inherit; }\n";
     css += ".leader { fill: none; stroke-width: 0.6; }\n";
@@ -130,14 +146,15 @@ std::string starsText(const std::vector<CatalogueStar>& drawn) {
 // star drawn and the projection, from baseline titleTop down, then what the
 // layers add.
 void drawTitleBlock(std::string& svg, const Field& field, const Style& style, const std::vector<Track>& tracks,
-                    const ChartRequest& request, const std::string& stars, double titleTop) {
+                    const ChartRequest& request, const std::vector<std::string>& layerLines, const std::string& stars,
+                    double titleTop) {
     std::string names, firstDate, lastDate;
     double firstJd = INFINITY, lastJd = -INFINITY;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (i < 4) names += (i ? ", " : "") + cp437Text(tracks[i].body->name);
         for (std::size_t k = 0; k < tracks[i].shown.size(); ++k) {
             const double jd = tracks[i].julianDays[k];
-            const std::string date = dateText(splitLabel(tracks[i].body->record(tracks[i].shown[k]).label), true);
+            const std::string date = dateText(tracks[i].body->instants[tracks[i].shown[k]], true);
             if (jd < firstJd) firstJd = jd, firstDate = date;
             if (jd > lastJd) lastJd = jd, lastDate = date;
         }
@@ -160,18 +177,11 @@ void drawTitleBlock(std::string& svg, const Field& field, const Style& style, co
     svg += "<text class=\"subtitle\" x=\"" + num(field.left) + "\" y=\"" + num(titleTop + style.font * 1.6) + "\">" +
            xmlEscape(subtitle) + "</text>\n";
     double y = titleTop + style.font * 3.0;
-    for (const ChartLayer* layer : request.layers)
-        for (const std::string& line : layer->titleLines()) {
-            svg += "<text class=\"subtitle layer\" x=\"" + num(field.left) + "\" y=\"" + num(y) + "\">" +
-                   xmlEscape(line) + "</text>\n";
-            y += style.font * 1.4;
-        }
-}
-
-std::size_t layerTitleLines(const ChartRequest& request) {
-    std::size_t lines = 0;
-    for (const ChartLayer* layer : request.layers) lines += layer->titleLines().size();
-    return lines;
+    for (const std::string& line : layerLines) {
+        svg += "<text class=\"subtitle layer\" x=\"" + num(field.left) + "\" y=\"" + num(y) + "\">" +
+               xmlEscape(line) + "</text>\n";
+        y += style.font * 1.4;
+    }
 }
 
 }  // namespace
@@ -216,7 +226,7 @@ ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartReq
     const auto trackOf = [&](const BodyTrack& body) {
         Track track{&body, {}, {}, {}, {}, cp437Text(body.name)};
         for (std::size_t i = 0; i < body.records.size(); ++i) {
-            const double jd = recordJulianDay(body.record(i));
+            const double jd = body.julianDay(i);
             if ((request.fromJulianDay && !(jd >= *request.fromJulianDay)) ||
                 (request.toJulianDay && !(jd <= *request.toJulianDay)))
                 continue;
@@ -279,7 +289,12 @@ ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartReq
 
     const bool page = request.pageWidth > 0 && request.pageHeight > 0;
     const Style style{page ? 7.5 : 11.0, page ? 0.75 : 1.0};
-    const double titleHeight = style.font * (4.4 + 1.4 * static_cast<double>(layerTitleLines(request)));
+    std::vector<std::string> layerLines;
+    for (const ChartLayer* layer : request.layers) {
+        const std::vector<std::string> lines = layer->titleLines(drawnBodies);
+        layerLines.insert(layerLines.end(), lines.begin(), lines.end());
+    }
+    const double titleHeight = style.font * (4.4 + 1.4 * static_cast<double>(layerLines.size()));
     const double sideRoom = style.font * 4.6;
     const double width = page ? request.pageWidth : FREE_WIDTH;
     PlotSpace space{};
@@ -342,7 +357,7 @@ ChartDrawing renderStarChart(const std::vector<ChartFile>& files, const ChartReq
            "\" data-plane-centre=\"" + std::to_string(field.cx) + " " + std::to_string(field.cy) +
            "\" data-mag-limit=\"" + num(limit) + "\"/>\n";
 
-    drawTitleBlock(svg, field, style, tracks, request, stars.empty() ? std::string() : starsText(drawn),
+    drawTitleBlock(svg, field, style, tracks, request, layerLines, stars.empty() ? std::string() : starsText(drawn),
                    (page ? PAGE_MARGIN : 10) + style.font * 1.5);
 
     const double legendTop = field.top + field.height + style.font * 1.9;

@@ -110,29 +110,77 @@ void keepLineClear(ChartWriter& w, const std::vector<TrackPoint>& points) {
     }
 }
 
-// The cubic Bézier pieces of one run of valid points, appended to d.
-void appendCurve(std::string& d, const std::vector<TrackPoint>& points, std::size_t from, std::size_t to) {
-    d += 'M';
-    appendNumber(d, points[from].x);
-    d += ' ';
-    appendNumber(d, points[from].y);
-    for (std::size_t i = from; i < to; ++i) {
-        const TrackPoint &a = points[i], &b = points[i + 1];
-        const double h = hypotenuse(b.x - a.x, b.y - a.y) / 3;
+// A cubic Bézier step of a track's curve, its two ends and two handles.
+struct Cubic {
+    double x[4], y[4];
+};
+
+// The step from a to b: handles along each record's tangent, a third of the
+// chord long, so the curve never runs past a record by more than that.
+Cubic stepBetween(const TrackPoint& a, const TrackPoint& b) {
+    const double h = hypotenuse(b.x - a.x, b.y - a.y) / 3;
+    return {{a.x, a.x + a.tx * h, b.x - b.tx * h, b.x}, {a.y, a.y + a.ty * h, b.y - b.ty * h, b.y}};
+}
+
+// The halves of a step at its parameter's middle (de Casteljau).
+std::pair<Cubic, Cubic> halves(const Cubic& c) {
+    Cubic first{}, second{};
+    const auto split = [](const double p[4], double l[4], double r[4]) {
+        const double p01 = (p[0] + p[1]) / 2, p12 = (p[1] + p[2]) / 2, p23 = (p[2] + p[3]) / 2;
+        const double p012 = (p01 + p12) / 2, p123 = (p12 + p23) / 2, mid = (p012 + p123) / 2;
+        l[0] = p[0], l[1] = p01, l[2] = p012, l[3] = mid;
+        r[0] = mid, r[1] = p123, r[2] = p23, r[3] = p[3];
+    };
+    split(c.x, first.x, second.x);
+    split(c.y, first.y, second.y);
+    return {first, second};
+}
+
+// Path data of one kind of line (bright or faint), drawn a step at a time;
+// a step that does not go on from the kind's last one begins a new subpath.
+struct PathOfKind {
+    std::string d;
+    bool open = false;
+
+    void add(const Cubic& c) {
+        if (!open) {
+            d += 'M';
+            appendNumber(d, c.x[0]);
+            d += ' ';
+            appendNumber(d, c.y[0]);
+            open = true;
+        }
         d += " C";
-        appendNumber(d, a.x + a.tx * h);
+        for (int k = 1; k < 4; ++k) {
+            if (k > 1) d += ' ';
+            appendNumber(d, c.x[k]);
+            d += ' ';
+            appendNumber(d, c.y[k]);
+        }
         d += ' ';
-        appendNumber(d, a.y + a.ty * h);
-        d += ' ';
-        appendNumber(d, b.x - b.tx * h);
-        d += ' ';
-        appendNumber(d, b.y - b.ty * h);
-        d += ' ';
-        appendNumber(d, b.x);
-        d += ' ';
-        appendNumber(d, b.y);
     }
-    d += ' ';
+};
+
+// The curve through a piece's points: each record's kind holds from halfway
+// to the record before to halfway to the next, so a faint part is faint on
+// its own records and no farther.
+void appendCurves(PathOfKind& bright, PathOfKind& faint, const std::vector<TrackPoint>& points,
+                  const std::vector<bool>& isFaint) {
+    bright.open = faint.open = false;
+    const auto add = [&](bool isFaintPart, const Cubic& c) {
+        (isFaintPart ? faint : bright).add(c);
+        (isFaintPart ? bright : faint).open = false;
+    };
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Cubic step = stepBetween(points[i], points[i + 1]);
+        if (isFaint[i] == isFaint[i + 1]) {
+            add(isFaint[i], step);
+        } else {
+            const auto [first, second] = halves(step);
+            add(isFaint[i], first);
+            add(isFaint[i + 1], second);
+        }
+    }
 }
 
 // The pieces of a track to draw as curves: runs of records with an image,
@@ -198,7 +246,7 @@ std::string magnitudeText(const Track& track, std::size_t i) {
 // The text of a date label: the day and month, the year when asked, and the
 // magnitude with --magnitudes.
 std::string dateLabel(const Track& track, std::size_t i, bool withYear, const ChartRequest& request) {
-    std::string text = dateText(splitLabel(track.body->record(track.shown[i]).label), withYear);
+    std::string text = dateText(track.body->instants[track.shown[i]], withYear);
     if (text.empty()) return text;
     if (request.magnitudes) {
         const std::string m = magnitudeText(track, i);
@@ -243,9 +291,9 @@ void writeDates(ChartWriter& w, const std::vector<Track>& tracks, const TrackGeo
     for (const PlacedDate& d : placed) {
         const Track& track = tracks[d.track];
         if (d.track != lastTrack) shownYear = -1, lastTrack = d.track;
-        const LabelParts parts = splitLabel(track.body->record(track.shown[d.index]).label);
-        const bool withYear = parts.year != shownYear;
-        shownYear = parts.year;
+        const int year = track.body->instants[track.shown[d.index]].year;
+        const bool withYear = year != shownYear;
+        shownYear = year;
         const TrackPoint& p = geometry[d.track][d.index];
         // The nearest point of the box; a label more than a little beyond the tick gets a leader.
         const double nx = std::clamp(p.x, d.box.left, d.box.right), ny = std::clamp(p.y, d.box.top, d.box.bottom);
@@ -332,22 +380,16 @@ TrackGeometry drawTrackLines(ChartWriter& w, const std::vector<Track>& tracks, c
         const auto& points = geometry[t];
         // Runs of records with an image, each cut again where a layer
         // changes between bright and faint.
-        std::string bright, faint;
+        PathOfKind brightPath, faintPath;
         std::vector<bool> isFaint(points.size(), false);
         for (const ChartLayer* layer : request.layers)
             for (std::size_t i = 0; i < points.size(); ++i)
-                isFaint[i] = isFaint[i] || layer->faintAt(*track.body, track.julianDays[i]);
+                isFaint[i] = isFaint[i] || layer->faintAt(*track.body, track.shown[i]);
         for (const Piece& piece : piecesOf(f, points, isFaint)) {
-            // A run of steps of one kind, bright or faint (a step is as its first record).
-            const std::size_t n = piece.points.size();
-            for (std::size_t i = 0; i + 1 < n;) {
-                std::size_t j = i + 1;
-                while (j + 1 < n && piece.faint[j] == piece.faint[i]) ++j;
-                appendCurve(piece.faint[i] ? faint : bright, piece.points, i, j);
-                i = j;
-            }
+            appendCurves(brightPath, faintPath, piece.points, piece.faint);
             keepLineClear(w, piece.points);
         }
+        const std::string &bright = brightPath.d, &faint = faintPath.d;
         svg += "<g class=\"body\" data-name=\"" + xmlEscape(cp437Text(track.body->name)) + "\" data-code=\"" +
                std::to_string(track.body->objectCode) + "\" data-file=\"" + std::to_string(track.body->fileIndex) +
                "\" data-pattern=\"" + dashPattern(track.style.pattern) + "\" data-marker=\"" +
@@ -367,9 +409,8 @@ TrackGeometry drawTrackLines(ChartWriter& w, const std::vector<Track>& tracks, c
                 nx = length > 1e-9 ? -dy / length : 0, ny = length > 1e-9 ? dx / length : 1;
             }
             const std::size_t record = track.body->records[track.shown[i]];
-            const LabelParts parts = splitLabel(track.body->record(track.shown[i]).label);
-            svg += "<line class=\"tick\" data-record=\"" + std::to_string(record + 1) + "\" data-date=\"" +
-                   xmlEscape(dateText(parts, true)) + "\" x1=\"" + num(p.x - nx * tick) + "\" y1=\"" +
+            svg += std::string("<line class=\"tick") + (isFaint[i] ? " faint" : "") + "\" data-record=\"" + std::to_string(record + 1) + "\" data-date=\"" +
+                   xmlEscape(dateText(track.body->instants[track.shown[i]], true)) + "\" x1=\"" + num(p.x - nx * tick) + "\" y1=\"" +
                    num(p.y - ny * tick) + "\" x2=\"" + num(p.x + nx * tick) + "\" y2=\"" + num(p.y + ny * tick) +
                    "\"/>\n";
             w.labels().addObstacle({p.x - tick, p.y - tick, p.x + tick, p.y + tick});

@@ -1,10 +1,16 @@
 // strchart FILE... -o chart.svg|pdf|png: the finder chart of ".STR" position
 // files, each body's track among the stars.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "observer/SiteBook.h"
+#include "observer/TimeScale.h"
+#include "system/EchoedText.h"
 #include "system/Termination.h"
 #include "tools/sky/SkyDataFolder.h"
 #include "tools/sky/StarSource.h"
@@ -14,6 +20,7 @@
 #include "tools/strchart/ChartOutput.h"
 #include "tools/strchart/ChartText.h"
 #include "tools/strchart/OutputCheck.h"
+#include "tools/strchart/SiteLayer.h"
 #include "tools/strchart/StarChart.h"
 #include "tools/strread/StrFileReader.h"
 
@@ -68,13 +75,24 @@ int main(int argc, char** argv) {
     installTerminationHandlers();
     strtools::ChartOptions options;
     std::string error;
-    if (!strtools::parseChartOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "strchart: %s\n%s", error.c_str(), strtools::CHART_USAGE);
+    bool usage = false;
+    if (!strtools::parseChartOptions(std::vector<std::string>(argv + 1, argv + argc), options, error, usage)) {
+        std::fprintf(stderr, "strchart: %s\n%s", error.c_str(), usage ? strtools::CHART_USAGE : "");
         return 2;
     }
     if (options.help) {
         std::fputs(strtools::CHART_USAGE, stdout);
         return 0;
+    }
+    // A named site is looked up before anything is read, as velorbis does.
+    NamedSite site;
+    if (!options.site.empty()) {
+        const SiteLookup lookup = lookUpSite(options.site, siteBookPathFromEnvironment());
+        if (!lookup.ok) {
+            say("--site \"" + echoedText(options.site) + "\": " + lookup.why);
+            return 2;
+        }
+        site = lookup.site;
     }
 
     // Where the sky comes from, before anything is read: the chart may be written over none of it.
@@ -133,6 +151,16 @@ int main(int argc, char** argv) {
         bodies.insert(bodies.end(), ofFile.begin(), ofFile.end());
     }
     if (!checkBodyNames(bodies, options.request)) return 2;
+    // The dates asked for are in the files' own time scale when every file
+    // says UT (a site's --on is UT already and in TT by now); the chart
+    // compares in TT.
+    const bool allUt = std::all_of(bodies.begin(), bodies.end(),
+                                   [](const BodyTrack& b) { return b.scale == strtools::StrTimeScale::UT; });
+    if (allUt && options.site.empty()) {
+        for (strtools::ChartDate& on : options.request.onDates) on.julianDay = ttFromUt(on.julianDay);
+        for (auto* bound : {&options.request.fromJulianDay, &options.request.toJulianDay})
+            if (*bound) **bound = ttFromUt(**bound);
+    }
 
     strtools::SkyData sky;
     if (haveSky) strtools::loadSkyData(skyFolder, sky, notes);
@@ -142,6 +170,16 @@ int main(int argc, char** argv) {
                               : "; the chart shows the tracks without stars"));
     const strtools::StarSource stars(sky.has(strtools::SkyPart::Stars) ? &sky.stars : nullptr,
                                      haveDeeper ? &deeper : nullptr);
+
+    // The site's sky at its instant, with the frame built over every record's instant.
+    std::optional<strtools::chart::SiteLayer> siteLayer;
+    if (!options.site.empty()) {
+        double firstTt = NAN, lastTt = NAN;
+        strtools::chart::recordSpan(files, firstTt, lastTt);
+        siteLayer.emplace(site.site, site.name == options.site ? std::string() : site.name, options.siteUt,
+                          options.siteInstantText, firstTt, lastTt);
+        options.request.layers.push_back(&*siteLayer);
+    }
 
     std::string title;
     for (const auto& file : files) title += (title.empty() ? "" : ", ") + std::filesystem::path(file.name).filename().string();

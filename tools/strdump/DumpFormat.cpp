@@ -7,6 +7,7 @@
 
 #include "tools/strdump/AngleText.h"
 #include "console/CodePage437.h"
+#include "tools/strread/StrInstants.h"
 #include "tools/strread/StrLabel.h"
 
 namespace strtools {
@@ -111,15 +112,6 @@ RecordFields recordFields(const StrRecord& record) {
 
 }  // namespace
 
-// The time scale of the records' dates: a file whose description says
-// "dates in UT" was written in universal time; every other, as the forms'
-// runs write them, in dynamical time.
-const char* timeScaleOf(const StrContents& contents) {
-    for (const auto& line : contents.description)
-        if (line.find("ates in UT") != std::string::npos) return "UT";
-    return "TT";
-}
-
 std::string formatTable(const StrContents& contents, std::string_view title) {
     // Rows are laid out in CP437, where one byte is one column, and converted line by line
     // (a line feed is a glyph in CP437, so it must stay outside the conversion).
@@ -131,14 +123,21 @@ std::string formatTable(const StrContents& contents, std::string_view title) {
     }
     out += "\n";
 
-    const std::string labelTitle = std::string("Label (dates ") + timeScaleOf(contents) + ")";
+    const StrTimes times = recordTimes(contents);
+    const std::string labelTitle = std::string("Label (dates ") + timeScaleName(times.scale) + ")";
     std::size_t labelWidth = labelTitle.size();
     for (const auto& record : contents.records) labelWidth = std::max(labelWidth, record.label.size());
     constexpr std::size_t VALUE_WIDTH = 9, ANGLE_WIDTH = 12;
-    out += leftAligned(labelTitle, labelWidth) + "  " + rightAligned("Mag/Phase", VALUE_WIDTH) + "  " +
-           leftAligned("RA", ANGLE_WIDTH) + "  " + leftAligned("Dec", ANGLE_WIDTH) + "  Code\n";
-    for (const auto& record : contents.records) {
-        std::string row = leftAligned(record.label, labelWidth) + "  " + rightAligned(valueText(record), VALUE_WIDTH) +
+    // A file with a schedule says the time of each record after its label.
+    out += leftAligned(labelTitle, labelWidth) + (times.scheduled ? "  Time " : "") + "  " +
+           rightAligned("Mag/Phase", VALUE_WIDTH) + "  " + leftAligned("RA", ANGLE_WIDTH) + "  " +
+           leftAligned("Dec", ANGLE_WIDTH) + "  Code\n";
+    for (std::size_t i = 0; i < contents.records.size(); ++i) {
+        const StrRecord& record = contents.records[i];
+        char time[16] = "";
+        if (times.scheduled)
+            std::snprintf(time, sizeof time, "  %02d:%02d", times.instants[i].hour, times.instants[i].minute);
+        std::string row = leftAligned(record.label, labelWidth) + time + "  " + rightAligned(valueText(record), VALUE_WIDTH) +
                           "  " + leftAligned(recordRightAscensionText(record), ANGLE_WIDTH) + "  " +
                           leftAligned(recordDeclinationText(record), ANGLE_WIDTH) + "  " +
                           rightAligned(std::to_string(record.objectCode), 4);
@@ -150,10 +149,15 @@ std::string formatTable(const StrContents& contents, std::string_view title) {
 }
 
 std::string formatCsv(const StrContents& contents) {
-    std::string out = "label,name,date,object_code,object,magnitude,phase,ra,dec,ra_deg,dec_deg\n";
-    for (const auto& record : contents.records) {
-        const RecordFields f = recordFields(record);
-        out += csvText(f.label) + "," + csvText(f.name) + "," + csvText(f.date) + "," + f.code + "," +
+    const StrTimes times = recordTimes(contents);
+    // A file with a schedule gives each record's instant, in the file's scale.
+    std::string out = std::string("label,name,date,") +
+                      (times.scheduled ? std::string("instant_") + (times.scale == StrTimeScale::UT ? "ut," : "tt,") : "") +
+                      "object_code,object,magnitude,phase,ra,dec,ra_deg,dec_deg\n";
+    for (std::size_t i = 0; i < contents.records.size(); ++i) {
+        const RecordFields f = recordFields(contents.records[i]);
+        out += csvText(f.label) + "," + csvText(f.name) + "," + csvText(f.date) + "," +
+               (times.scheduled ? isoInstantText(times.instants[i]) + "," : "") + f.code + "," +
                csvText(f.object) + "," + f.magnitude + "," + f.phase + "," + csvText(f.ra) + "," + csvText(f.dec) +
                "," + exactNumber(f.raDegrees) + "," + exactNumber(f.decDegrees) + "\n";
     }
@@ -164,15 +168,18 @@ std::string formatJson(const StrContents& contents) {
     std::string out = "{\n  \"description\": [";
     for (std::size_t i = 0; i < contents.description.size(); ++i)
         out += (i ? ", " : "") + jsonString(cp437ToUtf8(contents.description[i]));
+    const StrTimes times = recordTimes(contents);
     out += "],\n  \"time_scale\": ";
-    out += jsonString(timeScaleOf(contents));
+    out += jsonString(timeScaleName(times.scale));
     out += ",\n  \"records\": [";
     for (std::size_t i = 0; i < contents.records.size(); ++i) {
         const StrRecord& record = contents.records[i];
         const RecordFields f = recordFields(record);
         out += i ? ",\n" : "\n";
         out += "    {\"label\": " + jsonString(f.label) + ", \"name\": " + jsonString(f.name) +
-               ", \"date\": " + jsonString(f.date) + ", \"object_code\": " + f.code +
+               ", \"date\": " + jsonString(f.date) +
+               (times.scheduled ? ", \"instant\": " + jsonString(isoInstantText(times.instants[i])) : "") +
+               ", \"object_code\": " + f.code +
                ", \"object\": " + jsonString(f.object) +
                ", \"magnitude\": " + (f.moon ? "null" : jsonNumber(record.magnitude)) +
                ", \"phase\": " + (f.moon ? jsonNumber(record.magnitude) : "null") + ", \"ra\": " + jsonString(f.ra) +

@@ -9,13 +9,10 @@
 
 namespace strtools {
 
-// "UT" when the description lines say the dates are universal time ("dates
-// in UT", as the runs write it with --time-scale UT), else "TT": the
-// dynamical time of every file of the forms' runs. The table's heading and
-// the JSON's "time_scale" say it.
-const char* timeScaleOf(const StrContents& contents);
-
-// Description lines and one table row per record, under a first line naming title.
+// Description lines and one table row per record, under a first line naming
+// title. A file with a schedule line gets the time of each record after its
+// label, CSV and JSON its instant ("2024-10-14T19:12"). The heading and the
+// JSON's "time_scale" say the scale of the dates (StrInstants.h).
 std::string formatTable(const StrContents& contents, std::string_view title);
 
 // A header row, then one row per record: the angles both as sexagesimal text and in degrees.

@@ -6,6 +6,7 @@
 
 #include "tools/strdump/DumpFormat.h"
 #include "tools/strread/StrFileReader.h"
+#include "tools/strread/StrInstants.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
             std::fputs(USAGE, stdout);
             std::fputs("Checks the layout of a .STR position file and prints its description lines and records\n"
                        "as a table, as CSV (--csv) or as JSON (--json). A damaged file is reported with the\n"
-                       "offset of its first bad byte and exit status 1.\n",
+                       "offset of its first bad byte and exit status 1. A file of a run at a start and a step\n"
+                       "states its schedule on a description line (\"UT 2024-10-14 19:12 +1h\"); each record's\n"
+                       "time (the table) or instant (CSV and JSON) is then shown, in the schedule's time scale.\n",
                        stdout);
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-')
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strdump: %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
+
+    // A schedule line that the labels contradict is not taken for the records' instants.
+    const std::string problem = strtools::recordTimes(contents).problem;
+    if (!problem.empty()) std::fprintf(stderr, "strdump: %s: %s\n", path.c_str(), problem.c_str());
 
     const std::string text = style == Style::csv    ? strtools::formatCsv(contents)
                              : style == Style::json ? strtools::formatJson(contents)

@@ -1,18 +1,20 @@
-#include "shell/SiteBook.h"
+#include "observer/SiteBook.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
 
 #include "astro/Constants.h"
-#include "shell/ObserverOptions.h"
+#include "observer/SiteText.h"
 #include "system/DeviceError.h"
+#include "system/EchoedText.h"
 #include "system/FileIO.h"
 
 namespace {
@@ -59,6 +61,8 @@ std::string siteBookPath(const char* xdgConfigHome, const char* home) {
     if (home && home[0] == '/') return std::string(home) + "/.config/velorbis/sites.txt";
     return {};
 }
+
+std::string siteBookPathFromEnvironment() { return siteBookPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
 SiteBookRead readSiteBook(const std::string& path) {
     SiteBookRead read;
@@ -163,4 +167,29 @@ bool writeSiteBook(const std::string& path, const std::vector<NamedSite>& sites,
         return false;
     }
     return true;
+}
+
+SiteLookup lookUpSite(const std::string& text, const std::string& bookPath) {
+    SiteLookup lookup;
+    const SiteRead coordinates = readSiteCoordinates(text);
+    if (coordinates.ok) {
+        lookup.ok = true;
+        lookup.site = {text, coordinates.site};
+        return lookup;
+    }
+    const SiteBookRead book = bookPath.empty() ? SiteBookRead{true, {}, {}} : readSiteBook(bookPath);
+    if (!book.ok) {
+        lookup.why = "the sites file " + echoedText(bookPath) + " is damaged or unreadable (" + book.error +
+                     "); accepted: " + SITE_ACCEPTED;
+        return lookup;
+    }
+    const NamedSite* named = findSite(book.sites, text);
+    if (!named) {
+        lookup.why = "no site of that name" + (bookPath.empty() ? std::string() : " in " + echoedText(bookPath)) +
+                     " (velorbis sites --add NAME LAT,LON[,HEIGHT] adds one); accepted: " + SITE_ACCEPTED;
+        return lookup;
+    }
+    lookup.ok = true;
+    lookup.site = *named;
+    return lookup;
 }

@@ -23,6 +23,8 @@ struct NamedSite {
 // The path of the file from the two variables (either may be null); empty
 // when neither gives an absolute folder.
 std::string siteBookPath(const char* xdgConfigHome, const char* home);
+// The same from the environment (XDG_CONFIG_HOME, HOME).
+std::string siteBookPathFromEnvironment();
 
 struct SiteBookRead {
     bool ok = false;
@@ -42,3 +44,14 @@ std::string siteBookText(const std::vector<NamedSite>& sites);
 // Writes the sites to path, making its folder if missing; false with why
 // set when it cannot, the old file then unchanged.
 bool writeSiteBook(const std::string& path, const std::vector<NamedSite>& sites, std::string& why);
+
+// The site a --site text gives: its coordinates, or the site of that name in
+// the file at bookPath (empty: no file). False with why set to one clause
+// for a message after the option and its value: the file is damaged or
+// unreadable, or holds no such name; both end in what --site accepts.
+struct SiteLookup {
+    bool ok = false;
+    NamedSite site;  // the name as the file spells it, or the coordinates as given
+    std::string why;
+};
+SiteLookup lookUpSite(const std::string& text, const std::string& bookPath);
