@@ -6,6 +6,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <variant>
@@ -24,8 +26,28 @@ std::string fileBytes(const std::string& path) {
     return bytes.str();
 }
 
+// A folder of this test process's own: test programs of other builds run at
+// the same time and would write the same names in the shared /tmp.
+// Removed with everything in it when the test program ends.
+struct OwnTemporaryFolder {
+    std::string path;
+    OwnTemporaryFolder() {
+        std::string pattern = ::testing::TempDir() + "velorbis-catalogue-XXXXXX";
+        path = mkdtemp(pattern.data()) != nullptr ? pattern + "/" : ::testing::TempDir();
+    }
+    ~OwnTemporaryFolder() {
+        std::error_code ignored;
+        if (path != ::testing::TempDir()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::string& ownTemporaryFolder() {
+    static const OwnTemporaryFolder folder;
+    return folder.path;
+}
+
 std::string writeTemporary(const std::string& name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = ownTemporaryFolder() + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -266,7 +288,7 @@ TEST(CatalogueFile, ThreadedReadingOfALargeFileMatchesTheScannerAlone) {
     std::size_t damage = text.find('\n', text.size() * 3 / 4) + 1 + 27;  // a mean anomaly deep in the file
     text[damage] = 'x';
     const std::string plain = writeTemporary("large.dat", text);
-    const std::string packed = ::testing::TempDir() + "large.dat.gz";
+    const std::string packed = ownTemporaryFolder() + "large.dat.gz";
     gzFile out = gzopen(packed.c_str(), "wb1");
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(gzwrite(out, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
@@ -327,7 +349,7 @@ TEST(CatalogueFile, MissingOrDamagedFilesFailRatherThanReadShort) {
         const char* error;
     };
     for (const Case& c : {
-             Case{"missing", ::testing::TempDir() + "no-such-catalogue.dat", "cannot open it: No such file or directory"},
+             Case{"missing", ownTemporaryFolder() + "no-such-catalogue.dat", "cannot open it: No such file or directory"},
              Case{"cut short", writeTemporary("cut.dat.gz", gz.substr(0, gz.size() / 2)), "cannot read it past line "},
              Case{"damaged", writeTemporary("damaged.dat.gz", corrupt), "cannot read it past line "},
              Case{"a folder", ::testing::TempDir(), "cannot read it past line 0"},

@@ -136,7 +136,7 @@ case_run refused-a-zero good -- minor --semi-major-axis 0
 case_run refused-month good -- minor --epoch 2025-13-01
 case_run refused-day good -- minor --epoch 2025-01-32
 case_run refused-empty-name good -- minor --name ''
-case_run minor-long-name good -- minor --name abcdefghijklmnopqrstu --start 2025-01 -o long.str
+case_run minor-long-name good -- minor --name abcdefghijklmnopqrstu --epoch 2027-01-04 --start 2025-01 -o long.str
 case_run refused-name-tab good -- minor --name "$(printf 'a\tb')"
 case_run refused-h-rounded good -- minor --H 99.96
 case_run refused-node good -- minor --node 360

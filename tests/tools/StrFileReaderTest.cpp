@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <random>
 
@@ -221,7 +223,9 @@ TEST(StrFileReader, SurvivesRandomDamage) {
 }
 
 TEST(StrFileReader, ReadsWholeFilesAndReportsUnreadableOnes) {
-    const std::string path = testing::TempDir() + "strread_whole.str";
+    // The process number keeps other builds' test programs, run at the same
+    // time, off this file.
+    const std::string path = testing::TempDir() + "strread_whole_" + std::to_string(getpid()) + ".str";
     const auto sound = strfixture::strFile(threeComets());
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
