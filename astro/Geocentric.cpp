@@ -5,6 +5,7 @@
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
 #include "astro/Numeric.h"
+#include "astro/OrbitLanes.h"
 #include "astro/TheoryPosition.h"
 
 void eclipticToEquatorial(double lambda, double beta, double epsilon, double& ra, double& dec) {
@@ -33,13 +34,9 @@ void geocentricFromSpherical(const SphericalCoord& body, const SphericalCoord& o
 }
 
 void geocentricFromRect(const RectCoord& body, const RectCoord& sun, SphericalCoord& out) {
-    const double xi = body.x + sun.x;
-    const double eta = body.y + sun.y;
-    const double zeta = body.z + sun.z;
-    const double delta = std::sqrt(xi * xi + eta * eta + zeta * zeta);
-    out.longitude = normalizeAngle(arctangent2(eta, xi));
-    out.latitude = arcsine(zeta / delta);
-    out.radius = delta;
+    const lanes::GeocentricIn<double> g =
+        lanes::geocentricFromRect(lanes::RectIn<double>{body.x, body.y, body.z}, lanes::RectIn<double>{sun.x, sun.y, sun.z});
+    out = SphericalCoord{g.longitude, g.latitude, g.radius};
 }
 
 void vsopEclipticToFk5(const RectCoord& e, RectCoord& q) {

@@ -5,6 +5,7 @@
 
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
+#include "astro/OrbitLanes.h"
 
 namespace {
 
@@ -30,26 +31,13 @@ constexpr PlanetMagnitudeTerms PLANET_MAGNITUDES[] = {
 };
 constexpr int SATURN_INDEX = 6;
 
-// Cosine of the phase angle. Rounding can carry it just past ±1 at exact
-// opposition or conjunction; it is held inside so the arc cosine stays real.
-double phaseCosine(double r, double R, double delta) {
-    const double u = (r * r + delta * delta - R * R) / (2.0 * r * delta);
-    return u < -1.0 ? -1.0 : (u > 1.0 ? 1.0 : u);
-}
-
 }  // namespace
 
 double illuminatedFractionFromSides(double r, double R, double delta) {
-    return (phaseCosine(r, R, delta) + 1.0) / 2.0;
+    return (lanes::phaseCosine(r, R, delta) + 1.0) / 2.0;
 }
 
-double phaseAngleFromSides(double r, double R, double delta) {
-    const double u = phaseCosine(r, R, delta);
-    if (std::isnan(u)) {
-        return PI;
-    }
-    return arccosine(u);
-}
+double phaseAngleFromSides(double r, double R, double delta) { return lanes::phaseAngleFromSides(r, R, delta); }
 
 double planetMagnitude(std::int16_t body, double r, double delta, double i, double deltaU, double B) {
     double m = 5.0 * logarithm10(r * delta);
@@ -68,13 +56,8 @@ double planetMagnitude(std::int16_t body, double r, double delta, double i, doub
     return m;
 }
 
-double cometMagnitude(double delta, double r, double g, double k) {
-    return g + 5.0 * logarithm10(delta) + k * logarithm10(r);
-}
+double cometMagnitude(double delta, double r, double g, double k) { return lanes::cometMagnitude(delta, r, g, k); }
 
 double minorPlanetMagnitude(double delta, double r, double beta, double H, double G) {
-    const double t = tangent(beta / 2.0);
-    const double phi1 = exponential(-3.33 * power(t, 0.63));
-    const double phi2 = exponential(-1.87 * power(t, 1.22));
-    return 5.0 * logarithm10(delta * r) + H - 2.5 * logarithm10((1.0 - G) * phi1 + G * phi2);
+    return lanes::minorPlanetMagnitude(delta, r, beta, H, G);
 }

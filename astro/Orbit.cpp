@@ -4,7 +4,7 @@
 
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
-#include "astro/Kepler.h"
+#include "astro/OrbitLanes.h"
 
 void prepareOrbitFrame(const OrbitElements& el, double epsilon, OrbitFrame& frame) {
     const double sinNode = sine(el.node);
@@ -30,21 +30,9 @@ void prepareOrbitFrame(const OrbitElements& el, double epsilon, OrbitFrame& fram
 }
 
 void positionFromElements(double T, const OrbitElements& el, const OrbitFrame& frame, RectCoord& out) {
-    const double e = el.eccentricity;
-    const double t = T - el.epoch;
-    double v = 0.0;
-    double r = 0.0;
-    if (e < 1.0) {
-        const double M = el.meanAnomaly + el.meanMotion * t * DAYS_PER_JULIAN_CENTURY;
-        v = solveEllipticKepler(M, e);
-        r = el.semiMajorAxis * (1.0 - e * e) / (1.0 + e * cosine(v));
-    } else {
-        v = e == 1.0 ? solveParabolic(t, el.perihelionDistance)
-                     : solveNearParabolic(t, el.perihelionDistance, e);
-        r = el.perihelionDistance * (1.0 + e) / (1.0 + e * cosine(v));
-    }
-    const double u = el.argPerihelion + v;
-    out.x = r * frame.factorX * sine(frame.angleX + u);
-    out.y = r * frame.factorY * sine(frame.angleY + u);
-    out.z = r * frame.factorZ * sine(frame.angleZ + u);
+    // The orbit as the lanes take it, one lane of it.
+    const MinorBodyRequest request{&el, &frame, false, T, {}};
+    const MinorBodyRequest* one = &request;
+    const lanes::RectIn<double> p = lanes::positionFromElements(T, lanes::orbitsInLanes<double>(&one));
+    out = RectCoord{p.x, p.y, p.z};
 }

@@ -6,17 +6,22 @@
 // near-Earth objects, Trojans and the rest in their real proportions), read
 // as --mpc reads a line. The comets are a fixed mix of every kind of orbit in
 // about the shares of the MPC's comet file, with perihelia within three
-// years of the run, each kind also timed alone.
+// years of the run, each kind also timed alone. The positions one at a time,
+// and in the vector lanes as the runs compute them: one date of 64 bodies at
+// a time, as the catalogue run takes them, and the sixty dates of one body,
+// as the run of one body does (path: best, or 1 baseline, 2 AVX2, 3 AVX-512).
 //   build/bench/bench_catalogue_run
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string>
 #include <vector>
 
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
+#include "astro/MinorBodyPosition.h"
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
 #include "jobs/TheoryFiles.h"
@@ -152,7 +157,72 @@ void BM_CometPositionSharedSun(benchmark::State& state) {
     }, kind < COMET_KINDS ? s.cometsOfKind[kind] : s.comets);
 }
 
+// Bodies computed together at one date, as the catalogue run hands them in.
+constexpr std::size_t BODIES_AT_ONCE = 64;
+
+constexpr SeriesPath PATHS[] = {SeriesPath::Best, SeriesPath::Baseline, SeriesPath::Avx2, SeriesPath::Avx512};
+constexpr const char* PATH_NAMES[] = {"best", "baseline", "avx2", "avx512"};
+
+// One date of BODIES_AT_ONCE bodies of `orbits` at a time, in the lanes.
+void bodiesInLanes(benchmark::State& state, const std::vector<Orbit>& orbits, bool comet, const char* label) {
+    const Sample& s = sample();
+    const SeriesPath path = PATHS[state.range(0)];
+    if (orbits.empty() || !s.earth.holds(0)) return state.SkipWithError("no orbits or no theory record 0");
+    if (!seriesPathAvailable(path)) return state.SkipWithError("the processor has no such path");
+    state.SetLabel(std::string(label) + ", " + PATH_NAMES[state.range(0)]);
+    std::vector<MinorBodyRequest> requests(BODIES_AT_ONCE);
+    std::vector<MinorBodySighting> out(BODIES_AT_ONCE);
+    std::size_t body = 0, date = 0;
+    for (auto _ : state) {
+        for (MinorBodyRequest& r : requests) {
+            const Orbit& o = orbits[body];
+            r = MinorBodyRequest{&o.elements, &o.frame, comet, s.T[date], s.sun[date]};
+            if (++body == orbits.size()) body = 0;
+        }
+        minorBodySightings(requests, out, path);
+        benchmark::DoNotOptimize(out.data());
+        if (++date == s.dates.size()) date = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(BODIES_AT_ONCE));
+}
+
+void BM_MinorPlanetPositionsInLanes(benchmark::State& state) {
+    bodiesInLanes(state, sample().orbits, false, "one date of 64 bodies");
+}
+
+// range(1): the kind of orbit, or COMET_KINDS for the mix.
+void BM_CometPositionsInLanes(benchmark::State& state) {
+    const auto kind = static_cast<std::size_t>(state.range(1));
+    const Sample& s = sample();
+    bodiesInLanes(state, kind < COMET_KINDS ? s.cometsOfKind[kind] : s.comets, true,
+                  kind < COMET_KINDS ? COMET_KIND_SHARES[kind].name : "all kinds mixed");
+}
+
+// The sixty dates of one body at a time, as the run of one body takes them.
+void BM_MinorPlanetRunDatesInLanes(benchmark::State& state) {
+    const Sample& s = sample();
+    if (s.orbits.empty() || !s.earth.holds(0)) return state.SkipWithError("no orbits or no theory record 0");
+    std::vector<MinorBodyRequest> requests(s.dates.size());
+    std::vector<MinorBodySighting> out(s.dates.size());
+    std::size_t body = 0;
+    for (auto _ : state) {
+        const Orbit& o = s.orbits[body];
+        for (std::size_t k = 0; k < s.dates.size(); ++k)
+            requests[k] = MinorBodyRequest{&o.elements, &o.frame, false, s.T[k], s.sun[k]};
+        minorBodySightings(requests, out);
+        benchmark::DoNotOptimize(out.data());
+        if (++body == s.orbits.size()) body = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.dates.size()));
+}
+
 BENCHMARK(BM_MinorPlanetPositionSharedSun)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MinorPlanetPositionsInLanes)->DenseRange(0, 3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MinorPlanetRunDatesInLanes)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CometPositionsInLanes)
+    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, COMET_KINDS, 1)})
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MinorPlanetPositionOwnSun)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CometPositionSharedSun)->DenseRange(0, COMET_KINDS)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -4,7 +4,8 @@
 # drift in the machine's speed falls on both sides alike): the planet run
 # against the Swiss Ephemeris computing the same positions, the series' cost
 # per term against the bound of its cosine kernel, the minor-body and
-# hyperbolic-orbit figures. With "all" it also runs peer_process.sh (whole processes) and
+# hyperbolic-orbit figures, a minor-planet and a comet position in the
+# vector lanes. With "all" it also runs peer_process.sh (whole processes) and
 # run_in_tmux.sh (real terminal against the headless run, in the same
 # minute).
 # Usage: sh bench/ratios.sh build [all]
@@ -76,6 +77,27 @@ rm -f "$OUT.theory"
 
 echo "== bench_orbits (medians of 5)"
 medians bench_orbits . | awk '{ printf "  %-28s %8.0f ns%s\n", $1, $2, $1 == "BM_HyperbolicFarOut" ? "  (goal <= 1000 ns)" : "" }'
+
+echo "== bench_catalogue_run (medians of 5; one core)"
+medians bench_catalogue_run 'SharedSun|InLanes' > "$OUT.minor" || exit 1
+awk '
+    # The benchmarks set their own repetitions, which their names carry.
+    { sub(/\/repeats:[0-9]+$/, "", $1); t[$1] = $2 }
+    END {
+        one = t["BM_MinorPlanetPositionSharedSun"]
+        lanes = t["BM_MinorPlanetPositionsInLanes/0"] / 64
+        comets = t["BM_CometPositionsInLanes/0/5"] / 64
+        printf "  minor planet position, one at a time                 %8.3f us\n", one / 1e3
+        printf "  minor planet position, in the lanes (best path)      %8.3f us  (goal <= 0.25 us)\n", lanes / 1e3
+        printf "    baseline %.3f us, avx2 %.3f us, avx512 %.3f us\n", t["BM_MinorPlanetPositionsInLanes/1"] / 64e3,
+            t["BM_MinorPlanetPositionsInLanes/2"] / 64e3, t["BM_MinorPlanetPositionsInLanes/3"] / 64e3
+        printf "  comet position, every kind mixed, in the lanes       %8.3f us  (goal <= 1.5 x 0.25 us)\n", comets / 1e3
+        printf "    periodic %.3f, long-period %.3f, parabola %.3f, near parabola %.3f, hyperbola %.3f us\n",
+            t["BM_CometPositionsInLanes/0/0"] / 64e3, t["BM_CometPositionsInLanes/0/1"] / 64e3,
+            t["BM_CometPositionsInLanes/0/2"] / 64e3, t["BM_CometPositionsInLanes/0/3"] / 64e3,
+            t["BM_CometPositionsInLanes/0/4"] / 64e3
+    }' "$OUT.minor"
+rm -f "$OUT.minor"
 
 if [ "$2" = all ]; then
     echo "== whole process"

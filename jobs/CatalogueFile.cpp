@@ -35,9 +35,11 @@ constexpr unsigned READ_BUFFER_BYTES = 1u << 18;
 constexpr std::size_t BATCH_BYTES = 1u << 18;
 constexpr std::size_t BATCH_LINES = 4096;
 constexpr std::size_t BATCHES_IN_FLIGHT_PER_THREAD = 2;
-// More gain little on a shared machine, and the run that takes the bodies
-// wants cores of its own.
-constexpr unsigned MOST_PARSING_THREADS = 4;
+// The catalogue run with --brighter waits for the parsing alone: its bodies
+// take a small part of the cores beside it (eight at a time in the vector
+// lanes). Past eight the caller's thread, which takes the lines in order,
+// holds the pace.
+constexpr unsigned MOST_PARSING_THREADS = 8;
 
 const char* kindName(MpcLineKind kind) { return kind == MpcLineKind::Comet ? "comet" : "minor planet"; }
 

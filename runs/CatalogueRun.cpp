@@ -24,6 +24,7 @@
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
 #include "astro/Geocentric.h"
+#include "astro/MinorBodyPosition.h"
 #include "astro/Orbit.h"
 #include "system/DeviceError.h"
 #include "system/FileIO.h"
@@ -44,6 +45,8 @@ constexpr double BOUND_MARGIN = 0.25;
 // Bodies computed in one go when their records are written: their positions
 // are held until then.
 constexpr std::size_t WRITE_CHUNK = 1024;
+// Bodies computed together, one date of them at a time in the vector lanes.
+constexpr std::size_t BODIES_AT_ONCE = 64;
 // Lines handed to a body thread at once, and batches waiting at most.
 constexpr std::size_t CANDIDATE_BATCH = 64;
 constexpr std::size_t BATCHES_WAITING_PER_THREAD = 4;
@@ -63,7 +66,8 @@ struct RunSky {
     double middleJd = 0;
 };
 
-RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, const RunSchedule* schedule) {
+RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, const RunSchedule* schedule,
+             SeriesPath path) {
     RunSky sky;
     sky.schedule = schedule;
     if (schedule) {
@@ -78,7 +82,7 @@ RunSky skyOf(const TheoryRecord& earth, const MinorBodyShared& shared, const Run
     }
     sky.sun.resize(sky.size());
     sky.earthNearest = INFINITY;
-    minorBodySuns(earth, sky.T, sky.sun);
+    minorBodySuns(earth, sky.T, sky.sun, path);
     if (schedule && !schedule->observer.empty()) {
         // Seen from a site: the Sun's vector less the observer's place.
         for (std::size_t k = 0; k < sky.size(); ++k) {
@@ -126,10 +130,32 @@ bool orbitOf(std::string_view line, MpcLineKind kind, const JobSettings& base, B
     return true;
 }
 
-void computePositions(const BodyOrbit& orbit, const RunSky& sky, Positions& positions) {
-    positions.resize(sky.size());
-    for (std::size_t k = 0; k < sky.size(); ++k)
-        positions[k] = minorBodyRowPositionFromSun(sky.T[k], sky.sun[k], orbit.elements, orbit.frame, orbit.comet);
+// The positions of bodies at every date of the run, one date of many bodies
+// in the vector lanes at a time: positions[i] those of orbits[i] wherever
+// read[i] is set, each bit for bit what minorBodyRowPositionFromSun gives.
+void computePositions(std::span<const BodyOrbit> orbits, std::span<const char> read, const RunSky& sky,
+                      std::span<Positions> positions, SeriesPath path) {
+    std::vector<std::size_t> bodies;
+    for (std::size_t i = 0; i < orbits.size(); ++i)
+        if (read[i]) bodies.push_back(i);
+    const std::size_t n = bodies.size();
+    const std::size_t dates = sky.size();
+    std::vector<MinorBodyRequest> requests(n * dates);
+    for (std::size_t k = 0; k < dates; ++k) {
+        for (std::size_t b = 0; b < n; ++b) {
+            const BodyOrbit& orbit = orbits[bodies[b]];
+            requests[k * n + b] = MinorBodyRequest{&orbit.elements, &orbit.frame, orbit.comet, sky.T[k], sky.sun[k]};
+        }
+    }
+    std::vector<MinorBodySighting> sightings(requests.size());
+    minorBodySightings(requests, sightings, path);
+    for (const std::size_t b : bodies) positions[b].resize(dates);
+    for (std::size_t k = 0; k < dates; ++k) {
+        for (std::size_t b = 0; b < n; ++b) {
+            const MinorBodySighting& s = sightings[k * n + b];
+            positions[bodies[b]][k] = RowPosition{s.rightAscension, s.declination, s.magnitude};
+        }
+    }
 }
 
 double angleBetween(const RectCoord& a, double ra, double dec) {
@@ -181,7 +207,10 @@ bool brighterFirst(const Candidate& a, const Candidate& b) {
     return a.brightest < b.brightest || (a.brightest == b.brightest && a.sequence < b.sequence);
 }
 
-unsigned bodyThreads() {
+// The threads that compute bodies: as many as the options say, or all cores
+// but the reader's.
+unsigned bodyThreads(const PlanetRunOptions& options) {
+    if (options.threads > 0) return static_cast<unsigned>(options.threads);
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 16u);
 }
@@ -191,8 +220,10 @@ unsigned bodyThreads() {
 // brightest that many, without one (one file) no more than the file takes.
 class BrightnessSearch {
 public:
-    BrightnessSearch(MpcLineKind kind, const JobSettings& jobs, const RunSky& sky, double limit, std::size_t keep)
-        : kind_(kind), jobs_(jobs), sky_(sky), limit_(limit), keep_(keep), kept_(bodyThreads()) {
+    BrightnessSearch(MpcLineKind kind, const JobSettings& jobs, const RunSky& sky, double limit, std::size_t keep,
+                     const PlanetRunOptions& options)
+        : kind_(kind), jobs_(jobs), sky_(sky), limit_(limit), keep_(keep), path_(options.path),
+          kept_(bodyThreads(options)) {
         try {
             for (unsigned k = 0; k < kept_.size(); ++k) threads_.emplace_back([this, k] { guardedWork(kept_[k]); });
         } catch (const std::exception&) {
@@ -255,7 +286,9 @@ private:
     }
 
     void work(std::vector<Candidate>& kept) {
-        Positions positions;
+        std::vector<BodyOrbit> orbits;
+        std::vector<char> read;
+        std::vector<Positions> positions;
         for (;;) {
             std::vector<Candidate> batch;
             {
@@ -266,17 +299,20 @@ private:
                 queue_.pop_front();
             }
             changed_.notify_all();
-            for (Candidate& candidate : batch) {
-                BodyOrbit orbit;
-                if (!orbitOf(candidate.line, kind_, jobs_, orbit)) continue;
-                computePositions(orbit, sky_, positions);
-                const std::optional<std::size_t> date = brightestDate(positions, sky_);
+            orbits.assign(batch.size(), BodyOrbit{});
+            read.assign(batch.size(), 0);
+            positions.resize(batch.size());
+            for (std::size_t i = 0; i < batch.size(); ++i) read[i] = orbitOf(batch[i].line, kind_, jobs_, orbits[i]);
+            computePositions(orbits, read, sky_, positions, path_);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (!read[i]) continue;
+                const std::optional<std::size_t> date = brightestDate(positions[i], sky_);
                 if (!date) continue;
-                const double brightest = positions[*date].magnitude;
+                const double brightest = positions[i][*date].magnitude;
                 if (!(brightest <= limit_)) continue;
-                candidate.brightest = brightest;
+                batch[i].brightest = brightest;
                 ++passed_;
-                keep(kept, std::move(candidate));
+                keep(kept, std::move(batch[i]));
             }
         }
     }
@@ -313,6 +349,7 @@ private:
     const RunSky& sky_;
     double limit_;
     std::size_t keep_;
+    SeriesPath path_;
     std::vector<std::vector<Candidate>> kept_;  // one for each thread
     std::vector<std::thread> threads_;
     std::vector<Candidate> batch_;
@@ -327,8 +364,8 @@ private:
 
 // f(i) for i in 0..count on the body threads.
 template <typename F>
-void forEachOnThreads(std::size_t count, F f) {
-    const std::size_t threads = std::min<std::size_t>(bodyThreads(), count);
+void forEachOnThreads(std::size_t count, const PlanetRunOptions& options, F f) {
+    const std::size_t threads = std::min<std::size_t>(bodyThreads(options), count);
     if (threads <= 1) {
         for (std::size_t i = 0; i < count; ++i) f(i);
         return;
@@ -632,8 +669,8 @@ private:
 class BodyWriter {
 public:
     BodyWriter(MpcLineKind kind, const JobSettings& jobs, const RunSky& sky, RunOutputs& outputs,
-               CatalogueRowSink* rows, CatalogueRunResult& result)
-        : kind_(kind), jobs_(jobs), sky_(sky), outputs_(outputs), rows_(rows), result_(result) {}
+               CatalogueRowSink* rows, CatalogueRunResult& result, const PlanetRunOptions& options)
+        : kind_(kind), jobs_(jobs), sky_(sky), outputs_(outputs), rows_(rows), result_(result), options_(options) {}
 
     // Takes a body; false once the run cannot go on (result says why).
     bool add(Candidate candidate) {
@@ -647,9 +684,13 @@ public:
         orbits_.assign(count, BodyOrbit{});
         positions_.resize(count);
         std::vector<char> read(count, 0);
-        forEachOnThreads(count, [&](std::size_t i) {
-            read[i] = orbitOf(pending_[i].line, kind_, jobs_, orbits_[i]);
-            if (read[i]) computePositions(orbits_[i], sky_, positions_[i]);
+        const std::size_t groups = (count + BODIES_AT_ONCE - 1) / BODIES_AT_ONCE;
+        forEachOnThreads(groups, options_, [&](std::size_t g) {
+            const std::size_t begin = g * BODIES_AT_ONCE, end = std::min(count, begin + BODIES_AT_ONCE);
+            for (std::size_t i = begin; i < end; ++i) read[i] = orbitOf(pending_[i].line, kind_, jobs_, orbits_[i]);
+            computePositions(std::span<const BodyOrbit>(orbits_).subspan(begin, end - begin),
+                             std::span<const char>(read).subspan(begin, end - begin), sky_,
+                             std::span<Positions>(positions_).subspan(begin, end - begin), options_.path);
         });
         for (std::size_t i = 0; i < count && !stopped_; ++i) {
             // The reader took the line with the same checks, so this cannot
@@ -688,6 +729,7 @@ private:
     RunOutputs& outputs_;
     CatalogueRowSink* rows_;
     CatalogueRunResult& result_;
+    PlanetRunOptions options_;
     std::vector<Candidate> pending_;
     std::vector<BodyOrbit> orbits_;
     std::vector<Positions> positions_;
@@ -725,7 +767,7 @@ std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows) {
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
                                 const CatalogueProgress& progress, const RunSchedule* schedule,
-                                CatalogueRowSink* rows) {
+                                CatalogueRowSink* rows, const PlanetRunOptions& options) {
     CatalogueRunResult result;
     TheoryRecordLoad loaded = theory.loadRecord(0);
     if (loaded.problem) {
@@ -733,7 +775,7 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
         result.theory = loaded.problem;
         return result;
     }
-    RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, schedule);
+    RunSky sky = skyOf(*loaded.record, jobs.minorBodyShared, schedule, options.path);
     if (request.minElongation) sky.minElongation = *request.minElongation;
     const bool minorPlanet = kind == MpcLineKind::MinorPlanet;
     const bool split = !request.splitFolder.empty();
@@ -751,12 +793,12 @@ CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kin
     // the catalogue is read.
     RunOutputs outputs(kind, request, outputName, theory, sky);
     if (!outputs.open(result)) return failed(CatalogueRunOutcome::WriteFailed);
-    BodyWriter writer(kind, jobs, sky, outputs, rows, result);
+    BodyWriter writer(kind, jobs, sky, outputs, rows, result, options);
 
     std::vector<bool> matched(request.select.size(), false);
     std::vector<Candidate> chosen;
     std::optional<BrightnessSearch> search;
-    if (request.brighter) search.emplace(kind, jobs, sky, *request.brighter, keep);
+    if (request.brighter) search.emplace(kind, jobs, sky, *request.brighter, keep, options);
     // One body a file, in the file's order: computed and written as the
     // file is read, none of them held.
     const bool streamed = split && !search;

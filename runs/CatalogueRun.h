@@ -21,6 +21,7 @@
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
 #include "jobs/TheoryFiles.h"
+#include "runs/PlanetRun.h"
 #include "runs/RunSchedule.h"
 #include "system/ReplacementGroup.h"
 
@@ -98,6 +99,8 @@ public:
 // default name of the file, what a line leaves to the form); outputName: the
 // one file (ignored with a split folder). progress as readCatalogueFile
 // calls it. rows, when given, takes the rows instead of result.bodies.
+// options: the threads that compute the bodies (0: all cores but one) and
+// the instruction set of the lanes.
 // With a schedule every body takes its dates and observer, and the files
 // its description lines, instead of the job's six months.
 //
@@ -110,7 +113,7 @@ public:
 CatalogueRunResult runCatalogue(const CatalogueRequest& request, MpcLineKind kind, const JobSettings& jobs,
                                 const char* outputName, const TheoryFiles& theory,
                                 const CatalogueProgress& progress = {}, const RunSchedule* schedule = nullptr,
-                                CatalogueRowSink* rows = nullptr);
+                                CatalogueRowSink* rows = nullptr, const PlanetRunOptions& options = {});
 
 // The table as CSV, a header line first.
 std::string catalogueTableCsv(const std::vector<CatalogueBodyRow>& rows);

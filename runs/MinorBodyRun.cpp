@@ -10,7 +10,7 @@
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Geocentric.h"
-#include "astro/Magnitude.h"
+#include "astro/MinorBodyPosition.h"
 #include "astro/Numeric.h"
 #include "astro/TheoryPosition.h"
 #include "runs/Sexagesimal.h"
@@ -33,8 +33,6 @@ void advanceMonth(std::int16_t& year, std::int16_t& month) {
 constexpr int DAYS[10] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
 
 const char* const HEADING = "  Astrometric J2000.0           RA              DEC           Magnitude\n\n\r";
-
-double length(const RectCoord& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 double centuriesOf(const CalendarDate& date) { return julianCenturies(julianDay(date)); }
 
@@ -86,28 +84,18 @@ RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& 
 
 RowPosition minorBodyRowPositionFromSun(double T, const RectCoord& sun, const OrbitElements& elements,
                                         const OrbitFrame& frame, bool comet) {
-    RectCoord body{};
-    positionFromElements(T, elements, frame, body);
-    // Only the distance of the geometric position is used: it is taken as
-    // geocentricFromRect takes it, without the two angles it would add.
-    const double xi = body.x + sun.x, eta = body.y + sun.y, zeta = body.z + sun.z;
-    const double delta = std::sqrt(xi * xi + eta * eta + zeta * zeta);
+    const MinorBodySighting s = minorBodySighting(T, sun, elements, frame, comet);
+    return RowPosition{s.rightAscension, s.declination, s.magnitude};
+}
 
-    // One light-time step; the Sun stays where it was at T.
-    const double lightTimeT = T - delta * LIGHT_TIME_PER_AU;
-    positionFromElements(lightTimeT, elements, frame, body);
-    SphericalCoord geo{};
-    geocentricFromRect(body, sun, geo);
-
-    const double r = length(body);
-    double magnitude;
-    if (comet) {
-        magnitude = cometMagnitude(geo.radius, r, elements.magnitudeFirst, elements.magnitudeSecond);
-    } else {
-        const double beta = phaseAngleFromSides(r, length(sun), geo.radius);
-        magnitude = minorPlanetMagnitude(geo.radius, r, beta, elements.magnitudeFirst, elements.magnitudeSecond);
-    }
-    return RowPosition{geo.longitude, geo.latitude, magnitude};
+void minorBodyRowPositions(std::span<const double> T, std::span<const RectCoord> sun, const OrbitElements& elements,
+                           const OrbitFrame& frame, bool comet, std::span<RowPosition> out, SeriesPath path) {
+    std::vector<MinorBodyRequest> requests(T.size());
+    for (std::size_t k = 0; k < T.size(); ++k) requests[k] = MinorBodyRequest{&elements, &frame, comet, T[k], sun[k]};
+    std::vector<MinorBodySighting> sightings(T.size());
+    minorBodySightings(requests, sightings, path);
+    for (std::size_t k = 0; k < T.size(); ++k)
+        out[k] = RowPosition{sightings[k].rightAscension, sightings[k].declination, sightings[k].magnitude};
 }
 
 MinorBodyDates minorBodyRunDates(std::int16_t startYear, std::int16_t startMonth) {
@@ -243,16 +231,23 @@ private:
         if (earth == nullptr) return;   // the table stops at the notice
         minorBodySuns(*earth, std::span<const double>(T_).subspan(begin, end - begin),
                       std::span<RectCoord>(sun_).subspan(begin, end - begin), path_);
+        const std::size_t n = end - begin;
+        // From a site the Sun is seen from there: the geocentric vector less
+        // the observer's place, which makes the rows topocentric.
+        std::array<RectCoord, CHUNK_DATES> sun;
         for (std::size_t k = begin; k < end; ++k) {
-            // From a site the Sun is seen from there: the geocentric vector
-            // less the observer's place, which makes the row topocentric.
-            RectCoord sun = sun_[k];
+            sun[k - begin] = sun_[k];
             if (schedule_ && !schedule_->observer.empty()) {
-                sun.x -= schedule_->observer[k].x;
-                sun.y -= schedule_->observer[k].y;
-                sun.z -= schedule_->observer[k].z;
+                sun[k - begin].x -= schedule_->observer[k].x;
+                sun[k - begin].y -= schedule_->observer[k].y;
+                sun[k - begin].z -= schedule_->observer[k].z;
             }
-            const RowPosition position = minorBodyRowPositionFromSun(T_[k], sun, elements_, frame_, comet_);
+        }
+        std::array<RowPosition, CHUNK_DATES> positions;
+        minorBodyRowPositions(std::span<const double>(T_).subspan(begin, n), std::span<const RectCoord>(sun).first(n),
+                              elements_, frame_, comet_, std::span<RowPosition>(positions).first(n), path_);
+        for (std::size_t k = begin; k < end; ++k) {
+            const RowPosition& position = positions[k - begin];
             const auto bytes = encodePositionRecord(minorBodyRecord(name_, dates_[k], position));
             std::memcpy(records.data() + k * STR_RECORD_BYTES, bytes.data(), bytes.size());
             if (showText_)

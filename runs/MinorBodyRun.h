@@ -51,6 +51,14 @@ RowPosition minorBodyRowPosition(const PlanetTheory& earth, const CalendarDate& 
 RowPosition minorBodyRowPositionFromSun(double T, const RectCoord& sun, const OrbitElements& elements,
                                         const OrbitFrame& frame, bool comet);
 
+// The rows of one body at every T[k] with the Sun sun[k], computed in the
+// vector lanes (path as the series take it): out[k] is bit for bit
+// minorBodyRowPositionFromSun(T[k], sun[k], ...). T, sun and out have one
+// length, any length.
+void minorBodyRowPositions(std::span<const double> T, std::span<const RectCoord> sun, const OrbitElements& elements,
+                           const OrbitFrame& frame, bool comet, std::span<RowPosition> out,
+                           SeriesPath path = SeriesPath::Best);
+
 // The sixty dates of a run from its start month, in the order of the rows:
 // days 1, 4, ..., 28 of six months, the year never past 9999.
 using MinorBodyDates = std::array<CalendarDate, MINOR_BODY_POSITIONS>;

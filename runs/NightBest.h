@@ -12,7 +12,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <vector>
 
+#include "astro/SeriesForDates.h"
 #include "runs/NightSky.h"
 #include "runs/SkyPlaces.h"
 
@@ -30,7 +33,13 @@ struct NightBest {
 };
 
 // The best moment of body in sky's dark window (which must exist).
-NightBest bestMoment(const NightSky& sky, const SkyBody& body);
+NightBest bestMoment(const NightSky& sky, const SkyBody& body, SeriesPath path = SeriesPath::Best);
+
+// The best moments of many bodies, bit for bit those of bestMoment: the
+// minor planets and comets among them computed together in the vector lanes
+// (path as the series take it) at each step of the search.
+std::vector<NightBest> bestMoments(const NightSky& sky, std::span<const SkyBody> bodies,
+                                   SeriesPath path = SeriesPath::Best);
 
 // What the list asks of a body at its best moment. Angles in radians.
 struct TonightCriteria {

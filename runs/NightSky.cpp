@@ -7,6 +7,7 @@
 #include "astro/Calendar.h"
 #include "astro/Constants.h"
 #include "astro/Elementary.h"
+#include "astro/MinorBodyPosition.h"
 #include "runs/MinorBodyRun.h"
 
 namespace {
@@ -145,9 +146,9 @@ NightMoment NightSky::at(double ut) const {
 
 Sighting sightingAt(const NightSky& sky, const SkyBody& body, const NightMoment& moment) {
     if (body.kind == SkyBodyKind::MinorPlanet || body.kind == SkyBodyKind::Comet) {
-        const RowPosition row = minorBodyRowPositionFromSun(moment.T, moment.sun, body.elements, body.frame,
-                                                            body.kind == SkyBodyKind::Comet);
-        return {row.rightAscension, row.declination, row.magnitude};
+        const MinorBodySighting s =
+            minorBodySighting(moment.T, moment.sun, body.elements, body.frame, body.kind == SkyBodyKind::Comet);
+        return {s.rightAscension, s.declination, s.magnitude};
     }
     std::array<SkyPlace, 1> place{};
     SkyBlock(sky.theory(), std::array<double, 1>{moment.T}, std::array<RectCoord, 1>{moment.frame.position})

@@ -13,6 +13,7 @@ namespace {
 // The full-screen program's own state: the theory found at start and what
 // its runs found wrong with it.
 TheoryFiles screenTheory;
+PlanetRunOptions screenRuns;
 std::vector<std::string> theoryFailures;
 
 void shown(const RunResult& result, int startFailureTop) {
@@ -22,17 +23,17 @@ void shown(const RunResult& result, int startFailureTop) {
 
 void runPlanetsOnScreen() {
     ScreenListing screen;
-    shown(runPlanets(planetJob, screenTheory, screen), 5);
+    shown(runPlanets(planetJob, screenTheory, screen, screenRuns), 5);
 }
 
 void runMinorPlanetOnScreen() {
     ScreenListing screen;
-    shown(runMinorPlanet(minorPlanetJob, minorBodyShared, screenTheory, screen), 4);
+    shown(runMinorPlanet(minorPlanetJob, minorBodyShared, screenTheory, screen, screenRuns), 4);
 }
 
 void runCometOnScreen() {
     ScreenListing screen;
-    shown(runComet(cometJob, minorBodyShared, screenTheory, screen), 4);
+    shown(runComet(cometJob, minorBodyShared, screenTheory, screen, screenRuns), 4);
 }
 
 }  // namespace
@@ -56,8 +57,9 @@ std::vector<std::string> takeTheoryFailures() {
     return taken;
 }
 
-void registerRunActions(const TheoryFiles& theory) {
+void registerRunActions(const TheoryFiles& theory, const PlanetRunOptions& options) {
     screenTheory = theory;
+    screenRuns = options;
     setRunAction(PLANET_EXECUTE, runPlanetsOnScreen);
     setRunAction(MINOR_EXECUTE, runMinorPlanetOnScreen);
     setRunAction(COMET_EXECUTE, runCometOnScreen);

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "jobs/TheoryFiles.h"
+#include "runs/PlanetRun.h"
 #include "runs/RunOutcome.h"
 
 // Each "Execute Calculation" field runs its form's job with the theory of
-// `theory`. Called once at start, before the main menu opens.
-void registerRunActions(const TheoryFiles& theory);
+// `theory`, on the threads and instruction set of `options`. Called once at
+// start, before the main menu opens.
+void registerRunActions(const TheoryFiles& theory, const PlanetRunOptions& options = {});
 
 // The closing box of a run on the screen, waiting for a key. A run stopped
 // before its listing shows the error box at row startFailureTop (the planet

@@ -176,13 +176,20 @@ private:
                 queue_.pop_front();
             }
             changed_.notify_all();
+            std::vector<TonightBody> bodies;
+            std::vector<SkyBody> skyBodies;
             for (Candidate& candidate : batch) {
                 std::optional<TonightBody> read = tonightBodyOf(candidate.line, kind_, jobs_, tonight);
                 if (!read) continue;
-                TonightBody& body = *read;
-                body.catalogue = search_.catalogue;
-                body.lineNumber = candidate.lineNumber;
-                body.best = bestMoment(sky_, body.body);
+                read->catalogue = search_.catalogue;
+                read->lineNumber = candidate.lineNumber;
+                skyBodies.push_back(read->body);
+                bodies.push_back(std::move(*read));
+            }
+            const std::vector<NightBest> best = bestMoments(sky_, skyBodies, search_.lanes);
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                TonightBody& body = bodies[i];
+                body.best = best[i];
                 ++computed_;
                 if (!meetsCriteria(body.best, search_.criteria, body.body)) continue;
                 ++listed_;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/SeriesForDates.h"
 #include "jobs/CatalogueFile.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MpcLine.h"
@@ -59,6 +60,7 @@ struct TonightSearch {
     std::size_t keep = SIZE_MAX;
     TonightSort sort = TonightSort::Time;
     int threads = 0;  // that compute the bodies; 0: all cores but one
+    SeriesPath lanes = SeriesPath::Best;  // the instruction set of the vector lanes the bodies are computed in
     // Computes every body, none set aside: the brute force the bound is
     // checked against.
     bool everyBody = false;

@@ -973,6 +973,8 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "one; a moved installation keeps them in share/velorbis beside its bin/):\n"
                  "  %s.\n"
                  "Position files are written relative to the working directory.\n"
+                 "VELORBIS_THREADS=N runs on N threads, VELORBIS_VECTOR_PATH=baseline, avx2\n"
+                 "or avx512 on that instruction set; the files are the same bytes for any.\n"
                  "\n"
                  "Options:\n"
                  "  -h, --help        show this text and exit\n"

@@ -4,7 +4,7 @@
 #include "jobs/FieldActions.h"
 #include "runs/RunActions.h"
 
-void installFieldActions(const TheoryFiles& theory) {
+void installFieldActions(const TheoryFiles& theory, const PlanetRunOptions& runs) {
     setFieldActionHandler(fieldAction);
-    registerRunActions(theory);
+    registerRunActions(theory, runs);
 }

@@ -90,9 +90,9 @@ const char* outputFileOf(const CommandLine& command) {
 }
 
 ScriptedOutcome runCommand(const CommandLine& command, const TheoryFiles& theory, ListingSink& listing,
-                           const RunSchedule* schedule) {
+                           const RunSchedule* schedule, const PlanetRunOptions& runs) {
     const JobSettings& jobs = command.jobs;
-    PlanetRunOptions options;
+    PlanetRunOptions options = runs;
     options.outputPath = outputFileOf(command);
     switch (command.kind) {
         case CommandKind::Planets: return {runPlanets(jobs.planet, theory, listing, options, schedule), options.outputPath};
@@ -212,7 +212,7 @@ private:
 // The catalogue run: what it says on standard error about the file, then one
 // row for each body and the file line on standard output.
 int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, const char* name,
-                         const RunSchedule* schedule) {
+                         const RunSchedule* schedule, const PlanetRunOptions& runs) {
     const CatalogueRequest& request = *command.catalogue;
     const bool comet = command.kind == CommandKind::Comet;
     const MpcLineKind kind = comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet;
@@ -240,7 +240,7 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
         ProgressBar bar(stderr, "velorbis " + std::string(name) + ": reading " + file);
         result = runCatalogue(
             request, kind, command.jobs, outputName, theory,
-            [&](long long done, long long size) { bar.update(done, size); }, schedule, &rows);
+            [&](long long done, long long size) { bar.update(done, size); }, schedule, &rows, runs);
     }
     const std::string skipped = skippedLinesSummary(result.read, kind);
     if (!skipped.empty() && result.outcome != CatalogueRunOutcome::Refused)
@@ -339,7 +339,8 @@ int runCatalogueScripted(const CommandLine& command, const TheoryFiles& theory, 
 
 namespace {
 
-int runScriptedCommand(const CommandLine& command, const std::vector<std::string>& dataFolders) {
+int runScriptedCommand(const CommandLine& command, const std::vector<std::string>& dataFolders,
+                       const PlanetRunOptions& runs) {
     const char* name = commandName(command.kind);
     ioErrorFlag = 0;
     const StartupResult startup = findTheoryFiles(dataFolders);
@@ -361,11 +362,11 @@ int runScriptedCommand(const CommandLine& command, const std::vector<std::string
     const RunSchedule* schedule = dates ? &dates->schedule : nullptr;
 
     SigpipeIgnored sigpipeIgnored;
-    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name, schedule);
+    if (command.catalogue) return runCatalogueScripted(command, startup.theory, name, schedule, runs);
     std::ostream discarded(nullptr);
     std::ostream& out = command.quiet ? discarded : std::cout;
     ScriptedListing listing(out, !command.quiet);
-    const ScriptedOutcome run = runCommand(command, startup.theory, listing, schedule);
+    const ScriptedOutcome run = runCommand(command, startup.theory, listing, schedule, runs);
     const RunResult& result = run.result;
     // The whole path, however long, with nothing in it that moves the cursor.
     const std::string file = echoedText(run.fileName, std::string::npos);
@@ -421,11 +422,12 @@ int runScriptedCommand(const CommandLine& command, const std::vector<std::string
 
 }  // namespace
 
-int runScripted(const CommandLine& command, const std::vector<std::string>& dataFolders) {
+int runScripted(const CommandLine& command, const std::vector<std::string>& dataFolders,
+                const PlanetRunOptions& runs) {
     // Whatever a run had begun to write is discarded as the stack unwinds:
     // nothing of it takes a name.
     try {
-        return runScriptedCommand(command, dataFolders);
+        return runScriptedCommand(command, dataFolders, runs);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "velorbis %s: not enough memory for the run; nothing was written\n",
                      commandName(command.kind));

@@ -186,7 +186,7 @@ bool written(const std::string& text) {
 }  // namespace
 
 int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today,
-               const std::string& executable) {
+               const std::string& executable, const PlanetRunOptions& runs) {
     const ObserverRequest& request = command.observer;
     const TonightRequest& tonight = command.tonight;
     const CatalogueRequest shared = command.catalogue.value_or(CatalogueRequest{});
@@ -258,6 +258,8 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
         search.criteria = report.criteria;
         search.keep = keep;
         search.sort = tonight.sort;
+        search.threads = runs.threads;
+        search.lanes = runs.path;
         TonightCatalogue found;
         {
             ProgressBar bar(stderr, std::string(NAME) + ": reading " + file);
@@ -285,7 +287,7 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
     std::sort(bodies.begin(), bodies.end(),
               [&](const TonightBody& a, const TonightBody& b) { return tonightBefore(a, b, tonight.sort); });
     if (bodies.size() > keep) bodies.resize(keep);
-    report.rows = describeTonight(sky, bodies, report.criteria, constellationLookup("tonight"));
+    report.rows = describeTonight(sky, bodies, report.criteria, constellationLookup("tonight"), runs.threads);
 
     // Every file complete before the listing, so that nothing is named when
     // the listing cannot be written.

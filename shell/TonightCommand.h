@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runs/PlanetRun.h"
 #include "shell/CommandLine.h"
 #include "system/SystemDate.h"
 
@@ -17,6 +18,7 @@
 // request, --strict meeting an unreadable line among them. Nothing is
 // written unless everything asked for can be.
 // executable: the running program's path, where the PNG renderer is looked
-// for beside (shell/PngRenderer.h).
+// for beside (shell/PngRenderer.h); runs: the threads and the vector path of
+// the bodies' computation (shell/RunEnvironment.h).
 int runTonight(const CommandLine& command, const std::vector<std::string>& dataFolders, const SystemDate& today,
-               const std::string& executable);
+               const std::string& executable, const PlanetRunOptions& runs = {});

@@ -95,13 +95,13 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
         case CommandKind::Planets:
         case CommandKind::MinorPlanet:
         case CommandKind::Comet:
-            return runScripted(commandLine.command, dataFolderSearchList(installed));
+            return runScripted(commandLine.command, dataFolderSearchList(installed), platform.runs);
         case CommandKind::Ephemeris: return runEphemeris(commandLine.command, dataFolderSearchList(installed), today);
         case CommandKind::Events: return runEvents(commandLine.command, dataFolderSearchList(installed), today);
         case CommandKind::Sites: return runSites(commandLine.command);
         case CommandKind::Tonight:
             return runTonight(commandLine.command, dataFolderSearchList(installed), today,
-                              platform.executable ? platform.executable : "");
+                              platform.executable ? platform.executable : "", platform.runs);
         case CommandKind::FullScreen:
             break;
     }
@@ -147,7 +147,7 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
 
     setForeground(15);
     setBackground(1);
-    installFieldActions(startup.theory);
+    installFieldActions(startup.theory, platform.runs);
     // A user who gave a line lands on its form, ready to run it.
     const MpcLineKind pasted = commandLine.command.pastedLine;
     if (pasted == MpcLineKind::Unknown) {

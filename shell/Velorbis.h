@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runs/PlanetRun.h"
 #include "system/SystemDate.h"
 
 struct ShellPlatform {
@@ -19,6 +20,8 @@ struct ShellPlatform {
     // installation keeps its data in (tried before installedDataDir); null
     // or empty: none.
     const char* executable = nullptr;
+    // The threads and the instruction set of every run (shell/RunEnvironment.h).
+    PlanetRunOptions runs{};
 };
 
 // 0 after a normal end, --help, --version or Esc at the title screen; 1 after

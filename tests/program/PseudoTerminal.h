@@ -113,15 +113,11 @@ public:
     }
 
     // Whether the program holds a file of the folder open (named or not).
-    // Whether the program holds a file in folder that is not yet the file
-    // named finalName there: the new file, unnamed or under a hidden name.
-    // Once renamed, the new file may still be held for a moment, under the
-    // final name, and a run caught then has already replaced the old file.
-    bool holdsUnfinishedFileIn(const std::string& folder, const std::string& finalName) const {
+    bool holdsFileIn(const std::string& folder) const {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
             const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-            if (!error && target.rfind(folder + "/", 0) == 0 && target != folder + "/" + finalName) return true;
+            if (!error && target.rfind(folder + "/", 0) == 0) return true;
         }
         return false;
     }

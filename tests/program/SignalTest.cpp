@@ -8,6 +8,7 @@
 
 #include "program/ProgramSupport.h"
 #include "program/PseudoTerminal.h"
+#include "runs/StrFile.h"
 
 namespace {
 
@@ -42,6 +43,15 @@ void startPlanetRun(PseudoTerminal& terminal) {
     terminal.type(std::string(10, '\r') + "\r\r");
 }
 
+// The bytes of a position file that is complete: its magic, and as many
+// records as its header counts, then the closing block.
+bool isWholePositionFile(const std::string& bytes) {
+    if (bytes.size() < STR_HEADER_BYTES + STR_CLOSING_BYTES || bytes.rfind("CELGRAPH V1.0 STR", 0) != 0) return false;
+    const auto count = static_cast<std::size_t>(static_cast<unsigned char>(bytes[192]) |
+                                                (static_cast<unsigned char>(bytes[193]) << 8));
+    return bytes.size() == STR_HEADER_BYTES + count * STR_RECORD_BYTES + STR_CLOSING_BYTES;
+}
+
 class SignalMidRun : public ProgramTest, public ::testing::WithParamInterface<SignalCase> {};
 
 // A signal that ends the full-screen program in the middle of a planet run:
@@ -60,10 +70,11 @@ TEST_P(SignalMidRun, LeavesTheFolderAsItWasAndTheTerminalRestored) {
         ASSERT_TRUE(terminal->started());
         startPlanetRun(*terminal);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!terminal->holdsUnfinishedFileIn(work.path(), "plan1995.str") && std::chrono::steady_clock::now() < deadline) {
+        while (!terminal->holdsFileIn(work.path()) && std::chrono::steady_clock::now() < deadline) {
         }
         ASSERT_TRUE(terminal->stop());
-        if (!terminal->holdsUnfinishedFileIn(work.path(), "plan1995.str")) terminal.reset();
+        // Held after its rename too, for a moment: a run already done starts again.
+        if (!terminal->holdsFileIn(work.path()) || readWholeFile(inWork("plan1995.str")) != "precious") terminal.reset();
     }
     ASSERT_TRUE(terminal) << "no run was caught with its file open";
     const std::vector<std::string> before{"plan1995.str"};
@@ -74,7 +85,11 @@ TEST_P(SignalMidRun, LeavesTheFolderAsItWasAndTheTerminalRestored) {
     EXPECT_EQ(terminal->finish(), 128 + c.number);
 
     EXPECT_EQ(entries(), before);
-    EXPECT_TRUE(readWholeFile(inWork("plan1995.str")) == "precious") << "the old file was changed";
+    // A signal that comes while the new file is being given its name is held
+    // until the name is given: the folder then holds the whole new file,
+    // never a part of it.
+    const std::string left = readWholeFile(inWork("plan1995.str"));
+    EXPECT_TRUE(left == "precious" || isWholePositionFile(left)) << "the old file was changed, and not into a whole new one";
     if (c.caught) {
         EXPECT_TRUE(terminal->modesRestored());
         EXPECT_NE(terminal->shown().find("\x1b[?1049l", shownBefore), std::string::npos)

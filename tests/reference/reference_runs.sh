@@ -154,6 +154,10 @@ case_run refused-mpc-alone good -- --mpc
 case_run refused-unknown-option good -- planets --bogus
 case_run version good -- --version
 
+# Element catalogues: every body of a small file, its table beside it.
+case_run catalogue-minor-planets "cp '$SOURCE/tests/catalogue/data/MPCORB-sample.DAT' ." -- minor --catalogue MPCORB-sample.DAT --start 2025-03 -o cat.str --table cat.csv
+case_run catalogue-comets "cp '$SOURCE/tests/catalogue/data/CometEls-sample.txt' ." -- comet --catalogue CometEls-sample.txt --start 2025-03 -o com.str --table com.csv
+
 # The largest differences of the values from the recorded ones, and the
 # records beyond the bounds; fails when a record is missing or extra.
 compare_values() {

@@ -134,6 +134,37 @@ TEST_F(SyntheticFiles, TheListIsTheSameFromTheGzipFileAndOnAnyNumberOfThreads) {
     EXPECT_EQ(listOf(search(sky, packedPath(), 15, false, 3)), plain);
 }
 
+// Many bodies' best moments in the vector lanes, on every instruction set,
+// are bit for bit those of each body alone.
+TEST_F(SyntheticFiles, BestMomentsInTheLanesAreThoseOfEachBodyAlone) {
+    const NightSky sky = nightAt(BERLIN, 2025, 3, 20);
+    std::vector<SkyBody> bodies;
+    readCatalogueFile(plainPath(), MpcLineKind::MinorPlanet, false, [&](const CatalogueBody& body) {
+        if (body.lineNumber % 97 == 0) {
+            const std::optional<TonightBody> b =
+                tonightBodyOf(body.line, MpcLineKind::MinorPlanet, defaultJobSettings(2025, 3, 1), 2460755.5);
+            if (b) bodies.push_back(b->body);
+        }
+        return bodies.size() < 250;
+    });
+    for (int planet : {Mars, Jupiter}) bodies.push_back(planetBody(planet));
+    ASSERT_GT(bodies.size(), 200u);
+    const auto same = [](const NightBest& a, const NightBest& b) {
+        return a.ut == b.ut && a.atTransit == b.atTransit && a.altitude == b.altitude && a.azimuth == b.azimuth &&
+               a.rightAscension == b.rightAscension && a.declination == b.declination && a.magnitude == b.magnitude &&
+               a.elongation == b.elongation && a.moonSeparation == b.moonSeparation;
+    };
+    long transits = 0;
+    for (SeriesPath path : {SeriesPath::Best, SeriesPath::Baseline, SeriesPath::Avx2, SeriesPath::Avx512}) {
+        const std::vector<NightBest> together = bestMoments(sky, bodies, path);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_TRUE(same(together[i], bestMoment(sky, bodies[i], SeriesPath::Baseline))) << i;
+            transits += together[i].atTransit;
+        }
+    }
+    EXPECT_GT(transits, 0);
+}
+
 TEST_F(SyntheticFiles, TheKindOfACatalogueIsToldByItsLines) {
     EXPECT_EQ(catalogueKindOf(plainPath()), MpcLineKind::MinorPlanet);
     EXPECT_EQ(catalogueKindOf(packedPath()), MpcLineKind::MinorPlanet);

@@ -1,0 +1,25 @@
+// The sightings of astro/MinorBodyPosition.h eight at a time with AVX-512. Every
+// header is read before the instruction set is switched on, so that only
+// the lane templates of astro/OrbitLanes.h are built for AVX-512 here.
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <span>
+
+#include "astro/Constants.h"
+#include "astro/Kepler.h"
+#include "astro/Lanes.h"
+#include "astro/LanesSse2.h"
+#include "astro/MinorBodyPosition.h"
+
+#ifdef VELORBIS_HAVE_X86_LANES
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#include "astro/LanesAvx512.h"
+#include "astro/OrbitLanes.h"
+
+void minorBodySightingsAvx512(std::span<const MinorBodyRequest> requests, std::span<MinorBodySighting> out) {
+    lanes::sightingsOfRequests<lanes::Avx512Lanes>(requests, out);
+}
+#pragma GCC pop_options
+#endif
