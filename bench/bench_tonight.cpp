@@ -8,8 +8,9 @@
 // child's ru_maxrss), the bodies listed, computed and set aside by the bound.
 //
 // BM_BestMoment is the exact cost of one body's best moment tonight once it
-// passed the bound (its places at a few instants and the hour angle's steps),
-// on one thread; BM_Position the minor-planet position inside it.
+// passed the bound (its places at a few instants and the hour angle's steps,
+// a batch's bodies together in the vector lanes), on one thread; BM_Position
+// the minor-planet position inside it, in the lanes.
 //   build/bench/bench_tonight
 //   VELORBIS_BENCH_ORBITS=200000 build/bench/bench_tonight   (a smaller file)
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@
 #include "jobs/SettingSchema.h"
 #include "jobs/TheoryFiles.h"
 #include "observer/Atmosphere.h"
+#include "astro/MinorBodyPosition.h"
 #include "runs/MinorBodyRun.h"
 #include "runs/NightBest.h"
 #include "runs/TonightList.h"
@@ -162,32 +164,40 @@ const Survivors& survivors() {
     return made;
 }
 
+// One body's best moment, the bodies of a batch of 64 computed together in
+// the vector lanes, as the search computes them.
 void BM_BestMoment(benchmark::State& state) {
     const Survivors& s = survivors();
-    if (s.bodies.empty()) return state.SkipWithError("no bodies");
+    if (s.bodies.size() < 64) return state.SkipWithError("no bodies");
     const Site berlin{52.52 * DEGREE_TO_RAD, 13.405 * DEGREE_TO_RAD, 34};
     const NightSky sky(s.theory, berlin, standardAtmosphere(berlin.height), 2025, 3, 20);
-    std::size_t i = 0;
+    std::size_t first = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bestMoment(sky, s.bodies[i]));
-        if (++i == s.bodies.size()) i = 0;
+        benchmark::DoNotOptimize(bestMoments(sky, std::span<const SkyBody>(s.bodies).subspan(first, 64)));
+        first += 64;
+        if (first + 64 > s.bodies.size()) first = 0;
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(64 * state.iterations());
 }
 
+// The minor-planet position inside it: 64 bodies at one moment in the lanes.
 void BM_Position(benchmark::State& state) {
     const Survivors& s = survivors();
-    if (s.bodies.empty()) return state.SkipWithError("no bodies");
+    if (s.bodies.size() < 64) return state.SkipWithError("no bodies");
     const Site berlin{52.52 * DEGREE_TO_RAD, 13.405 * DEGREE_TO_RAD, 34};
     const NightSky sky(s.theory, berlin, standardAtmosphere(berlin.height), 2025, 3, 20);
     const NightMoment& moment = sky.middleMoment();
-    std::size_t i = 0;
+    std::vector<MinorBodyRequest> requests;
+    for (const SkyBody& body : s.bodies) requests.push_back({&body.elements, &body.frame, false, moment.T, moment.sun});
+    std::vector<MinorBodySighting> out(64);
+    std::size_t first = 0;
     for (auto _ : state) {
-        const SkyBody& body = s.bodies[i];
-        benchmark::DoNotOptimize(minorBodyRowPositionFromSun(moment.T, moment.sun, body.elements, body.frame, false));
-        if (++i == s.bodies.size()) i = 0;
+        minorBodySightings(std::span<const MinorBodyRequest>(requests).subspan(first, 64), out);
+        benchmark::DoNotOptimize(out.data());
+        first += 64;
+        if (first + 64 > requests.size()) first = 0;
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(64 * state.iterations());
 }
 
 BENCHMARK(BM_TonightWholeFile)->ArgNames({"gzip", "one_core"})->Args({1, 0})->Args({0, 0})->Args({1, 1})
