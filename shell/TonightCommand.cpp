@@ -196,6 +196,12 @@ int runTonight(const CommandLine& command, const std::vector<std::string>& dataF
         return 2;
     }
     const DateText date = dayOrToday(request.date, today);
+    // The calendar ends with 9999: the night of its last day would end in another year.
+    if (date.year == 9999 && date.month == 12 && date.day == 31) {
+        say("--date \"9999-12-31\": its night ends after the year 9999; accepted: a day of years 1 to 9999 up to "
+            "9999-12-30");
+        return 2;
+    }
 
     // The files to write, before anything is read.
     TonightOutputs outputs;

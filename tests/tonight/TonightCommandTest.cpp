@@ -55,6 +55,7 @@ TEST_F(TonightCommand, EveryBadRequestIsRefusedWithOneLineAndNothingWritten) {
         {"UnknownSite", {"tonight", "--site", "atlantis"}, 2, {"--site \"atlantis\"", "no site of that name"}},
         {"NoSuchDay", berlin("2023-02-29"), 2, {"--date \"2023-02-29\"", "YYYY-MM-DD"}},
         {"DateWithATime", berlin("2024-10-14T20:00"), 2, {"--date", "YYYY-MM-DD"}},
+        {"TheCalendarsLastNight", berlin("9999-12-31"), 2, {"--date \"9999-12-31\"", "up to 9999-12-30"}},
         {"UnknownZone", berlin("2024-10-14", {"--tz", "Mars/Olympus"}), 2, {"--tz \"Mars/Olympus\"", "no such zone"}},
         {"AltitudeBeyond90", berlin("2024-10-14", {"--min-altitude", "95"}), 2, {"--min-altitude \"95\"", "0 to 90"}},
         {"NegativeMoonDistance", berlin("2024-10-14", {"--moon-distance", "-3"}), 2, {"--moon-distance", "0 to 180"}},
