@@ -24,3 +24,8 @@ add_test(NAME tonight.index_in_chromium
          COMMAND sh -c "out=$(mktemp /tmp/velorbis-index-XXXXXX.png) && sh \"$0\" \"$1\" \"$2\" \"$out\"; status=$?; if [ $status -eq 0 ]; then size=$(wc -c < \"$out\"); rm -f \"$out\"; [ \"$size\" -gt 50000 ] || { echo \"a page of $size bytes\"; exit 1; }; else rm -f \"$out\"; fi; exit $status"
                  "${PROJECT_SOURCE_DIR}/doc/tonight-index-picture.sh" "$<TARGET_FILE:velorbis>" "${PROJECT_SOURCE_DIR}")
 set_tests_properties(tonight.index_in_chromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# A list that cannot reach standard output (a full disc behind it) is a
+# failure, and the plot and the charts are then not named either.
+add_test(NAME tonight.full_standard_output_writes_nothing
+         COMMAND sh -c "work=$(mktemp -d /tmp/velorbis-full-XXXXXX) && cd \"$work\" && VELORBIS_DATA=\"$1/data\" \"$0\" tonight --site 52.52,13.405 --date 2024-10-14 --plot night.svg --charts night > /dev/full 2> err; status=$?; left=$(ls -A | grep -v '^err$'); grep -q 'the list could not be written to standard output; nothing was written' err; said=$?; cd / && rm -rf \"$work\"; [ $status -eq 1 ] && [ -z \"$left\" ] && [ $said -eq 0 ]"
+                 "$<TARGET_FILE:velorbis>" "${PROJECT_SOURCE_DIR}")
