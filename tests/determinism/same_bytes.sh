@@ -119,7 +119,7 @@ else
     echo "  qemu-x86_64 is not installed (Debian qemu-user)"; failed=1
 fi
 if [ -n "${ARM64:-}" ]; then
-    VELORBIS=$ARM64/velorbis
+    VELORBIS=$(cd "$ARM64" && pwd)/velorbis
     timed "arm64 under qemu-aarch64" qemu-aarch64
     timed "arm64 under qemu-aarch64, 1 thread" env VELORBIS_THREADS=1 qemu-aarch64
 fi
