@@ -9,3 +9,8 @@ if(TARGET velorbis)
   add_dependencies(bench_catalogue velorbis)
   target_compile_definitions(bench_catalogue PRIVATE VELORBIS_EXECUTABLE="$<TARGET_FILE:velorbis>")
 endif()
+# The tonight benchmark runs the built program as a user does, over a file
+# of the synthetic generator's.
+target_link_libraries(bench_tonight PRIVATE velorbis_mpcgen ZLIB::ZLIB)
+target_compile_definitions(bench_tonight PRIVATE VELORBIS_BINARY="$<TARGET_FILE:velorbis>")
+add_dependencies(bench_tonight velorbis)

@@ -29,6 +29,8 @@ enum class ValueKind {
     // The observer's: when, from where, in which zone and air, as what.
     Start, End, Step, Scale, SiteText, Zone, Pressure, Temperature, Csv, Json, EventDate, EventMpc,
     SiteAdd, SiteRemove,
+    // tonight's own: the option is the OptionDef's fieldId, a TonightOption.
+    Tonight, TonightPlanets,
 };
 
 struct OptionDef {
@@ -137,6 +139,30 @@ constexpr OptionDef EVENTS_OPTIONS[] = {
     {"--temperature", ValueKind::Temperature, NO_FIELD},
     {"--csv", ValueKind::Csv, NO_FIELD},
     {"--json", ValueKind::Json, NO_FIELD},
+};
+
+constexpr std::int16_t tonightOption(TonightOption option) { return static_cast<std::int16_t>(option); }
+
+constexpr OptionDef TONIGHT_OPTIONS[] = {
+    {"--site", ValueKind::SiteText, NO_FIELD},
+    {"--date", ValueKind::EventDate, NO_FIELD},
+    {"--catalogue", ValueKind::Tonight, tonightOption(TonightOption::Catalogue)},
+    {"--planets", ValueKind::TonightPlanets, NO_FIELD},
+    {"--brighter", ValueKind::Brighter, NO_FIELD},
+    {"--min-altitude", ValueKind::Tonight, tonightOption(TonightOption::MinAltitude)},
+    {"--min-elongation", ValueKind::MinElongation, NO_FIELD},
+    {"--moon-distance", ValueKind::Tonight, tonightOption(TonightOption::MoonDistance)},
+    {"--limit", ValueKind::Limit, NO_FIELD},
+    {"--sort", ValueKind::Tonight, tonightOption(TonightOption::Sort)},
+    {"--csv", ValueKind::Csv, NO_FIELD},
+    {"--json", ValueKind::Json, NO_FIELD},
+    {"--charts", ValueKind::Tonight, tonightOption(TonightOption::Charts)},
+    {"--plot", ValueKind::Tonight, tonightOption(TonightOption::Plot)},
+    {"--tz", ValueKind::Zone, NO_FIELD},
+    {"--pressure", ValueKind::Pressure, NO_FIELD},
+    {"--temperature", ValueKind::Temperature, NO_FIELD},
+    {"--strict", ValueKind::Strict, NO_FIELD},
+    {"-q", ValueKind::Flag, NO_FIELD},
 };
 
 constexpr OptionDef SITES_OPTIONS[] = {
@@ -411,6 +437,13 @@ public:
             case ValueKind::Split:
             case ValueKind::MinElongation:
             case ValueKind::Table: catalogueValue(prefix, option, value); break;
+            case ValueKind::Tonight: {
+                const std::string why =
+                    readTonightOption(static_cast<TonightOption>(option.fieldId), value, result_.command.tonight);
+                if (!why.empty()) fail(prefix + ": " + why);
+                break;
+            }
+            case ValueKind::TonightPlanets: break;
         }
         if (option.kind == ValueKind::Real || option.kind == ValueKind::Date || option.kind == ValueKind::Name ||
             option.kind == ValueKind::Mpc) {
@@ -658,6 +691,28 @@ public:
         result_.command.catalogue = catalogue_;
     }
 
+    // tonight: the site it needs, and the catalogue's options it shares.
+    void checkTonight() {
+        ObserverRequest& request = observer();
+        TonightRequest& tonight = result_.command.tonight;
+        if (request.site.empty()) {
+            fail("velorbis tonight: --site is needed: the night is that of a place on the Earth; accepted: " +
+                 std::string(SITE_ACCEPTED));
+            return;
+        }
+        if (catalogue_.strict && tonight.catalogues.empty()) {
+            fail("velorbis tonight: --strict needs --catalogue FILE");
+            return;
+        }
+        if (!tonight.chartsFolder.empty() && tonight.chartsFolder == tonight.plotPath) {
+            fail("velorbis tonight: --plot and --charts name one file; accepted: a plot beside the folder or in it");
+            return;
+        }
+        CatalogueRequest& shared = catalogue_;
+        shared.path.clear();
+        result_.command.catalogue = shared;
+    }
+
     // The catalogue options against each other and the element options.
     void checkCatalogue(const char* command) {
         const std::string prefix = std::string("velorbis ") + command + ": ";
@@ -703,12 +758,13 @@ public:
                 return;
             }
             if (option->kind == ValueKind::Flag || option->kind == ValueKind::Strict || option->kind == ValueKind::Csv ||
-                option->kind == ValueKind::Json) {
+                option->kind == ValueKind::Json || option->kind == ValueKind::TonightPlanets) {
                 if (inlineValue) {
                     fail(std::string("velorbis ") + options.command + ": " + option->name + " takes no value");
                     return;
                 }
                 if (option->kind == ValueKind::Strict) catalogueValue({}, *option, {});
+                else if (option->kind == ValueKind::TonightPlanets) result_.command.tonight.planets = true;
                 else if (option->kind == ValueKind::Csv) observer().format = OutputFormat::Csv;
                 else if (option->kind == ValueKind::Json) observer().format = OutputFormat::Json;
                 else result_.command.quiet = true;
@@ -845,6 +901,11 @@ CommandLineParse parseCommandLine(int argc, const char* const* argv, const JobSe
         }
         if (first == "ephemeris" || first == "events" || first == "sites") {
             parseObserverCommand(parser, command, first, argc, argv);
+        } else if (first == "tonight") {
+            command.kind = CommandKind::Tonight;
+            parser.run({"tonight", {range(TONIGHT_OPTIONS)}}, argc, argv, 2);
+            if (!parser.failed()) parser.checkTonight();
+            if (!parser.failed()) parser.checkObserver("tonight", false, false);
         } else if (first == "planets") {
             command.kind = CommandKind::Planets;
             parser.run({"planets", {range(PLANET_OPTIONS), range(RUN_TIME_OPTIONS)}}, argc, argv, 2);
@@ -986,6 +1047,25 @@ void printUsage(std::FILE* stream, const std::vector<std::string>& dataFolders) 
                  "      rise, transit and set of the bodies (default all ten), civil,\n"
                  "      nautical and astronomical twilight and the Moon's phase of the\n"
                  "      site's day; --tz, --pressure, --temperature, --csv, --json as above\n"
+                 "  velorbis tonight --site SITE [--date YYYY-MM-DD] [--catalogue FILE]...\n"
+                 "                 [--planets] [criteria] [--sort time|magnitude|altitude]\n"
+                 "                 [--limit N] [--csv | --json] [--plot FILE.svg|.png]\n"
+                 "                 [--charts DIR] [--tz ZONE] [--strict] [-q]\n"
+                 "      which planets, minor planets and comets of the element files can be\n"
+                 "      seen from SITE in the dark window of the night that begins on the\n"
+                 "      date: each at its best moment (highest in the dark), with the hours\n"
+                 "      it stands above the least altitude, rise, transit, set, RA and Dec,\n"
+                 "      constellation, elongation, the Moon's distance and phase, motion\n"
+                 "      and the age of its elements; the planets when no --catalogue is\n"
+                 "      given. Criteria at the best moment:\n"
+                 "      --min-altitude DEG  at least this high (default 20)\n"
+                 "      --brighter MAG  minor planets and comets this bright (default 12)\n"
+                 "      --min-elongation DEG  at least this far from the Sun\n"
+                 "      --moon-distance DEG  farther than this from the Moon\n"
+                 "      --plot FILE  the night at a glance: altitude against time\n"
+                 "      --charts DIR  a finder chart of each body and an index.html\n"
+                 "      --pressure, --temperature as above; --strict as for catalogues;\n"
+                 "      -q  nothing on standard output and no progress bar\n"
                  "  velorbis sites [--add NAME LAT,LON[,HEIGHT] | --remove NAME]\n"
                  "      list, add or remove the named sites of\n"
                  "      $XDG_CONFIG_HOME/velorbis/sites.txt (~/.config/velorbis/sites.txt)\n"

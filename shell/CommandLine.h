@@ -15,8 +15,9 @@
 #include "jobs/MpcLine.h"
 #include "jobs/SettingSchema.h"
 #include "shell/ObserverOptions.h"
+#include "shell/TonightOptions.h"
 
-enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet, Ephemeris, Events, Sites };
+enum class CommandKind { FullScreen, Help, Version, Planets, MinorPlanet, Comet, Ephemeris, Events, Sites, Tonight };
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -66,6 +67,9 @@ struct CommandLine {
     // file; jobs then gives the start month and the default file name.
     std::optional<CatalogueRequest> catalogue;
     ObserverRequest observer;
+    // tonight: the catalogues, the list's criteria and its files; its
+    // --brighter, --min-elongation, --limit and --strict are the catalogue's.
+    TonightRequest tonight;
     // The body's whole name as --name or --mpc gave it, which the job cuts
     // to its label's 19 characters; empty when neither gave one.
     std::string wholeName;

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> COMMANDS = {"planets", "minor", "comet", "ephemeris", "events", "sites"};
+constexpr std::array<std::string_view, 7> COMMANDS = {"planets", "minor", "comet", "ephemeris", "events", "sites",
+                                                      "tonight"};
 
 // Optimal string alignment distance: insertions, deletions, substitutions
 // and swaps of two neighbours each count one.

@@ -84,14 +84,7 @@ int runEvents(const CommandLine& command, const std::vector<std::string>& dataFo
         std::fprintf(stderr, "%s\n", setup.error.c_str());
         return 2;
     }
-    DateText date;
-    if (request.date) {
-        date = *request.date;
-    } else {
-        date.year = today.year;
-        date.month = today.month;
-        date.day = today.day;
-    }
+    const DateText date = dayOrToday(request.date, today);
     // The day: the zone's civil day, or the site's local mean solar day.
     DayWindow window{};
     double meanOffset = 0;

@@ -13,6 +13,15 @@ std::string quotedText(const std::string& text) { return '"' + echoedText(text) 
 
 }  // namespace
 
+DateText dayOrToday(const std::optional<DateText>& date, const SystemDate& today) {
+    if (date) return *date;
+    DateText day;
+    day.year = today.year;
+    day.month = today.month;
+    day.day = today.day;
+    return day;
+}
+
 ObserverSetup setUpObserver(const char* command, const ObserverRequest& request, const InstantDefaults& defaults,
                             const SystemDate& today) {
     ObserverSetup setup;

@@ -48,6 +48,9 @@ struct InstantDefaults {
 ObserverSetup setUpObserver(const char* command, const ObserverRequest& request, const InstantDefaults& defaults,
                             const SystemDate& today);
 
+// The day --date names, or today.
+DateText dayOrToday(const std::optional<DateText>& date, const SystemDate& today);
+
 // The civil time of an instant as the commands show it, rounded to the
 // minute: "2024-10-14 19:12" (with the zone's abbreviation after it when
 // withZone). utJd is UT; a TT instant is shown as it is with zone UT.

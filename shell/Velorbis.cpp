@@ -23,6 +23,7 @@
 #include "shell/EventsCommand.h"
 #include "shell/ScriptedRun.h"
 #include "shell/SitesCommand.h"
+#include "shell/TonightCommand.h"
 #include "shell/TitleScreen.h"
 
 namespace {
@@ -98,6 +99,9 @@ int runVelorbis(int argc, char** argv, const ShellPlatform& platform, const Syst
         case CommandKind::Ephemeris: return runEphemeris(commandLine.command, dataFolderSearchList(installed), today);
         case CommandKind::Events: return runEvents(commandLine.command, dataFolderSearchList(installed), today);
         case CommandKind::Sites: return runSites(commandLine.command);
+        case CommandKind::Tonight:
+            return runTonight(commandLine.command, dataFolderSearchList(installed), today,
+                              platform.executable ? platform.executable : "", platform.runs);
         case CommandKind::FullScreen:
             break;
     }

@@ -167,7 +167,9 @@ FileHandle* ReplacementGroup::addFile(const std::string& name) {
 StagedFolder* ReplacementGroup::addFolder(const std::string& name, std::string& refusal) {
     refusal.clear();
     installTerminationHandlers();
-    const std::string target = pathAfterLinks(name.c_str());
+    std::string target = pathAfterLinks(name.c_str());
+    // "sp/" is the folder "sp": its hidden folder goes beside it, not in it.
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
     struct stat info {};
     std::string pattern;
     bool existed = false;

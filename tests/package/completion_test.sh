@@ -73,7 +73,7 @@ expect() {
 }
 
 #      line                                   replies
-expect 'velorbis '                            'comet ephemeris events minor planets sites'
+expect 'velorbis '                            'comet ephemeris events minor planets sites tonight'
 expect 'velorbis pl'                          'planets'
 expect 'velorbis -'                           '--help --mpc --version -V -h'
 expect 'velorbis --mpc '                      ''
@@ -91,6 +91,9 @@ expect 'velorbis minor --H 3.3 --'            '--G --H --brighter --catalogue --
 expect 'velorbis minor --catalogue n'         'notes.txt'
 expect 'velorbis comet --split '              'sub'
 expect 'velorbis minor --select '             ''
+expect 'velorbis tonight --sort '             'altitude magnitude time'
+expect 'velorbis tonight --plot '             'c.svg d.PNG sub'
+expect 'velorbis tonight --charts '           'sub'
 expect 'strdump '                             'B.STR a.str sub'
 expect 'strdump --csv s'                      'sub'
 expect 'strchart a.str -o '                   'c.svg d.PNG sub'
@@ -101,7 +104,7 @@ expect 'strchart '                            'B.STR a.str sub'
 
 # The options offered are those the programs take: for each velorbis command
 # its whole option table, for the STR tools the options of their --help.
-for command in planets minor comet ephemeris events sites; do
+for command in planets minor comet ephemeris events sites tonight; do
     accepted=$(command_table "$velorbis" "$command")
     if [ -z "$accepted" ]; then
         echo "FAIL: velorbis $command --no-such-option named no accepted options"

@@ -53,7 +53,7 @@ done
 
 # velorbis: each command's table, the options of the whole --help text, and
 # the options of the program itself, which it must not call unknown.
-for command in planets minor comet ephemeris events sites; do
+for command in planets minor comet ephemeris events sites tonight; do
     same "velorbis $command" "$(page_options velorbis "$command")" "$(command_table "$velorbis" "$command")"
 done
 same "velorbis --help" "$(page_options velorbis '*')" "$(help_options "$velorbis")"

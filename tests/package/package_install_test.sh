@@ -63,6 +63,10 @@ env -u VELORBIS_DATA velorbis planets --year 2000 -q
 strdump plan2000.str >plan2000.txt && head -1 plan2000.txt
 strchart plan2000.str -o plan2000.svg
 [ -s plan2000.svg ] || { echo "FAIL: strchart wrote no chart"; exit 1; }
+# The night's plot as PNG comes from the renderer module the package installs.
+env -u VELORBIS_DATA velorbis tonight --site 52.52,13.405 --date 2024-10-14 --plot night.png --charts night -q
+[ "$(head -c 4 night.png | od -An -c | tr -d ' ')" = "211PNG" ] || { echo "FAIL: tonight wrote no PNG plot"; exit 1; }
+[ -s night/index.html ] || { echo "FAIL: tonight wrote no charts folder"; exit 1; }
 
 echo "== the manual pages"
 for page in velorbis strdump strchart; do

@@ -96,6 +96,18 @@ TEST_F(Group, ANewFolderAppearsWholeAndTakesTheModeOfAFolderMadeByMkdir) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"bodies", "fresh", "run.csv", "run.str"}));
 }
 
+TEST_F(Group, AFolderNamedWithATrailingSlashIsThatFolder) {
+    for (const char* name : {"fresh/", "bodies//"}) {
+        SCOPED_TRACE(name);
+        ReplacementGroup group;
+        fill(group, name);
+        ASSERT_TRUE(group.commit().complete);
+    }
+    EXPECT_EQ(entries("fresh"), (std::vector<std::string>{"1.str", "3.str"}));
+    EXPECT_EQ(entries("bodies"), (std::vector<std::string>{"1.str", "2.str", "3.str"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"bodies", "fresh", "run.csv", "run.str"}));
+}
+
 // A failure before the naming, or no commit at all: every old file as it
 // was and no new name anywhere.
 TEST_F(Group, AFailureBeforeTheNamingChangesNoName) {

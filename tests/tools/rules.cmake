@@ -17,7 +17,7 @@ if(VELORBIS_FUZZ)
   target_link_options(fuzz_strtools PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_strtools PRIVATE velorbis_strdump velorbis_strchart EXPAT::EXPAT)
   # Coverage feedback must reach the code under test, not just the target.
-  foreach(_lib velorbis_strread velorbis_strdump velorbis_strchart velorbis_sexagesimal velorbis_codepage437)
+  foreach(_lib velorbis_strread velorbis_strdump velorbis_strchart velorbis_chartdraw velorbis_sexagesimal velorbis_codepage437)
     target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 endif()
