@@ -105,13 +105,8 @@ constexpr OptionDef RUN_TIME_OPTIONS[] = {
     {"--tz", ValueKind::Zone, NO_FIELD},
 };
 
-// The observer's table and the events add the air and the output's form.
-constexpr OptionDef OBSERVER_OPTIONS[] = {
-    {"--end", ValueKind::End, NO_FIELD},
-    {"--step", ValueKind::Step, NO_FIELD},
-    {"--time-scale", ValueKind::Scale, NO_FIELD},
-    {"--site", ValueKind::SiteText, NO_FIELD},
-    {"--tz", ValueKind::Zone, NO_FIELD},
+// The observer's table adds to those the air and the output's form.
+constexpr OptionDef AIR_AND_FORM_OPTIONS[] = {
     {"--pressure", ValueKind::Pressure, NO_FIELD},
     {"--temperature", ValueKind::Temperature, NO_FIELD},
     {"--csv", ValueKind::Csv, NO_FIELD},
@@ -841,14 +836,14 @@ void parseObserverCommand(Parser& parser, CommandLine& command, std::string_view
                     // The elements and --start, not the runs' -o and -q.
                     {comet ? OptionRange{COMET_OPTIONS, std::end(COMET_OPTIONS) - 2}
                            : OptionRange{MINOR_PLANET_OPTIONS, std::end(MINOR_PLANET_OPTIONS) - 2},
-                     range(OBSERVER_CATALOGUE_OPTIONS), range(OBSERVER_OPTIONS)},
+                     range(OBSERVER_CATALOGUE_OPTIONS), range(RUN_TIME_OPTIONS), range(AIR_AND_FORM_OPTIONS)},
                     comet ? MpcLineKind::Comet : MpcLineKind::MinorPlanet},
                    argc, argv, 3);
         if (!parser.failed()) parser.checkObserverCatalogue("ephemeris");
     } else {
         request.subject = CommandKind::Planets;
         const int firstOption = subject == "planets" ? 3 : 2;
-        parser.run({"ephemeris", {range(EPHEMERIS_PLANET_OPTIONS), range(OBSERVER_OPTIONS)}, MpcLineKind::Unknown, true},
+        parser.run({"ephemeris", {range(EPHEMERIS_PLANET_OPTIONS), range(RUN_TIME_OPTIONS), range(AIR_AND_FORM_OPTIONS)}, MpcLineKind::Unknown, true},
                    argc, argv, firstOption);
         if (!parser.failed() && subject.empty())
             parser.fail("velorbis ephemeris: accepted: ephemeris minor|comet|planets [BODY...] [options]");
