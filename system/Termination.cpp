@@ -1,5 +1,7 @@
 #include "system/Termination.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ bool isFault(int signalNumber) {
         default: return false;
     }
 }
+
+// The thread that names the files: global constructors run on the main
+// thread, before any other can start.
+const pthread_t mainThread = pthread_self();
 
 void (*volatile terminalRestorer)() = nullptr;
 bool installed = false;
@@ -75,6 +81,15 @@ void onTerminationSignal(int signalNumber, siginfo_t* info, void*) {
     if (signalNumber == SIGXFSZ && info != nullptr &&
         (info->si_code == SI_KERNEL || (info->si_code == SI_USER && info->si_pid == getpid())))
         return;
+    // A signal sent to the process may be taken by any thread that does not
+    // block it. Cleaned up on another thread while the main thread goes on,
+    // a file the main thread names the moment after would be left behind:
+    // the main thread is sent the signal instead, and is interrupted where it
+    // stands. A fault belongs to the thread that made it.
+    if (!isFault(signalNumber) && !pthread_equal(pthread_self(), mainThread)) {
+        pthread_kill(mainThread, signalNumber);
+        return;
+    }
     if (deferring && !isFault(signalNumber)) {
         if (deferredSignal == 0) deferredSignal = signalNumber;
         return;

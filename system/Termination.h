@@ -3,7 +3,9 @@
 // registered temporary files are removed, the terminal is given back, and the
 // signal is then raised again with its default action, so the parent sees
 // the usual "killed by signal" status. A signal ignored at start stays
-// ignored, and one that already has a handler keeps it.
+// ignored, and one that already has a handler keeps it. Whichever thread
+// takes the signal, the clean-up runs on the main thread, which is the one
+// that gives files their names (a fault is handled where it happens).
 //
 // The SIGXFSZ that the kernel sends for a write past the file-size limit
 // (ulimit -f) does not end the program: the write fails with EFBIG, and the
