@@ -38,6 +38,16 @@ bool isFault(int signalNumber) {
 // thread, before any other can start.
 const pthread_t mainThread = pthread_self();
 
+// Whether the signal is a fault of the thread that takes it: raised by the
+// kernel for what the thread did (a positive si_code), or raised by the
+// thread itself (raise, abort). A fault's number sent by kill from
+// elsewhere is no fault of any thread, and is handled as any other signal.
+bool ownFault(int signalNumber, const siginfo_t* info) {
+    if (!isFault(signalNumber)) return false;
+    if (info == nullptr || info->si_code > 0) return true;
+    return info->si_code == SI_TKILL && info->si_pid == getpid();
+}
+
 void (*volatile terminalRestorer)() = nullptr;
 bool installed = false;
 volatile std::sig_atomic_t deferring = 0;
@@ -85,12 +95,14 @@ void onTerminationSignal(int signalNumber, siginfo_t* info, void*) {
     // block it. Cleaned up on another thread while the main thread goes on,
     // a file the main thread names the moment after would be left behind:
     // the main thread is sent the signal instead, and is interrupted where it
-    // stands. A fault belongs to the thread that made it.
-    if (!isFault(signalNumber) && !pthread_equal(pthread_self(), mainThread)) {
-        pthread_kill(mainThread, signalNumber);
+    // stands. It goes as a queued signal, so that it still counts as sent
+    // from outside there.
+    const bool own = ownFault(signalNumber, info);
+    if (!own && !pthread_equal(pthread_self(), mainThread)) {
+        pthread_sigqueue(mainThread, signalNumber, sigval{});
         return;
     }
-    if (deferring && !isFault(signalNumber)) {
+    if (deferring && !own) {
         if (deferredSignal == 0) deferredSignal = signalNumber;
         return;
     }

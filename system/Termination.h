@@ -5,7 +5,8 @@
 // the usual "killed by signal" status. A signal ignored at start stays
 // ignored, and one that already has a handler keeps it. Whichever thread
 // takes the signal, the clean-up runs on the main thread, which is the one
-// that gives files their names (a fault is handled where it happens).
+// that gives files their names; a thread's own fault is handled where it
+// happens.
 //
 // The SIGXFSZ that the kernel sends for a write past the file-size limit
 // (ulimit -f) does not end the program: the write fails with EFBIG, and the
@@ -21,6 +22,6 @@ void setTerminalRestorer(void (*restorer)());
 // While files take their names one after another (ReplacementGroup.h), a
 // termination signal waits: it takes effect, as above, once
 // endDeferredTermination is called, so that the files are all named or none
-// is. Signals of the program's own faults never wait. Installs the handlers.
+// is. A thread's own fault never waits. Installs the handlers.
 void deferTermination();
 void endDeferredTermination();
